@@ -1,0 +1,77 @@
+// parallelFor: every index exactly once, nesting, exceptions, concurrency.
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <zel/emulation.h>
+
+namespace {
+
+using zel_emulation::parallelFor;
+
+// Runs parallelFor over `count` and checks each index was visited once.
+void expectEachIndexOnce(uint64_t count) {
+    std::vector<std::atomic<int>> visits(count);
+    parallelFor(count, [&](uint64_t begin, uint64_t end) {
+        ASSERT_LE(begin, end);
+        ASSERT_LE(end, count);
+        for (uint64_t i = begin; i < end; ++i) visits[i].fetch_add(1);
+    });
+    for (uint64_t i = 0; i < count; ++i) ASSERT_EQ(visits[i].load(), 1) << "index " << i;
+}
+
+TEST(ParallelForTest, CoversEveryIndexExactlyOnce) {
+    for (uint64_t count : {0u, 1u, 2u, 7u, 64u, 1000u, 100003u}) {
+        SCOPED_TRACE(count);
+        expectEachIndexOnce(count);
+    }
+}
+
+TEST(ParallelForTest, NestedCallRunsInlineOnTheSameThread) {
+    std::atomic<uint64_t> total{0};
+    std::atomic<bool> sameThread{true};
+    parallelFor(64, [&](uint64_t begin, uint64_t end) {
+        const auto outer = std::this_thread::get_id();
+        for (uint64_t i = begin; i < end; ++i) {
+            parallelFor(10, [&](uint64_t b, uint64_t e) {
+                if (std::this_thread::get_id() != outer) sameThread = false;
+                total += e - b;
+            });
+        }
+    });
+    EXPECT_EQ(total.load(), 640u);
+    EXPECT_TRUE(sameThread.load());
+}
+
+TEST(ParallelForTest, ExceptionReachesTheCallerAndThePoolStaysUsable) {
+    EXPECT_THROW(parallelFor(1000,
+                             [](uint64_t begin, uint64_t end) {
+                                 if (begin <= 500 && 500 < end) throw std::runtime_error("x");
+                             }),
+                 std::runtime_error);
+    expectEachIndexOnce(5000);
+}
+
+TEST(ParallelForTest, ConcurrentCallersEachGetTheirWholeRange) {
+    constexpr int kCallers = 6;
+    std::vector<uint64_t> sums(kCallers, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kCallers; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 20; ++round) {
+                std::atomic<uint64_t> sum{0};
+                parallelFor(10000, [&](uint64_t b, uint64_t e) {
+                    for (uint64_t i = b; i < e; ++i) sum += i;
+                });
+                sums[t] += sum.load();
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    for (uint64_t s : sums) EXPECT_EQ(s, 20u * (9999u * 10000u / 2));
+}
+
+}  // namespace

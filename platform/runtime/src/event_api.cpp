@@ -1,0 +1,67 @@
+// Events: host monotonic time stamps. Launches run synchronously, so the
+// moment of recording is the event's place in stream order.
+#include <chrono>
+
+#include "runtime_state.h"
+
+using zel_runtime::Operation;
+using zel_runtime::runtime;
+
+extern "C" {
+
+zelError_t zelEventCreate(zelEvent_t* event) {
+    auto& rt = runtime();
+    std::lock_guard<std::mutex> lock(rt.mutex);
+    if (rt.faultHit(Operation::EventCreate)) {
+        return zel_runtime::injectedStatus(Operation::EventCreate);
+    }
+    if (!event) return zelErrorInvalidValue;
+    *event = rt.events.create();
+    return zelSuccess;
+}
+
+zelError_t zelEventDestroy(zelEvent_t event) {
+    auto& rt = runtime();
+    std::lock_guard<std::mutex> lock(rt.mutex);
+    if (rt.faultHit(Operation::EventDestroy)) {
+        return zel_runtime::injectedStatus(Operation::EventDestroy);
+    }
+    return rt.events.destroy(event) ? zelSuccess : zelErrorInvalidResourceHandle;
+}
+
+zelError_t zelEventRecord(zelEvent_t event, zelStream_t stream) {
+    auto& rt = runtime();
+    std::lock_guard<std::mutex> lock(rt.mutex);
+    if (rt.faultHit(Operation::EventRecord)) {
+        return zel_runtime::injectedStatus(Operation::EventRecord);
+    }
+    // Stream 0 is the only stream.
+    if (!rt.events.known(event) || stream != nullptr) return zelErrorInvalidResourceHandle;
+    event->recorded = true;
+    event->at = std::chrono::steady_clock::now();
+    return zelSuccess;
+}
+
+zelError_t zelEventSynchronize(zelEvent_t event) {
+    auto& rt = runtime();
+    std::lock_guard<std::mutex> lock(rt.mutex);
+    if (rt.faultHit(Operation::EventSynchronize)) {
+        return zel_runtime::injectedStatus(Operation::EventSynchronize);
+    }
+    return rt.events.known(event) ? zelSuccess : zelErrorInvalidResourceHandle;
+}
+
+zelError_t zelEventElapsedTime(float* ms, zelEvent_t start, zelEvent_t stop) {
+    auto& rt = runtime();
+    std::lock_guard<std::mutex> lock(rt.mutex);
+    if (rt.faultHit(Operation::EventElapsedTime)) {
+        return zel_runtime::injectedStatus(Operation::EventElapsedTime);
+    }
+    if (!ms) return zelErrorInvalidValue;
+    if (!rt.events.known(start) || !rt.events.known(stop)) return zelErrorInvalidResourceHandle;
+    if (!start->recorded || !stop->recorded) return zelErrorNotReady;
+    *ms = std::chrono::duration<float, std::milli>(stop->at - start->at).count();
+    return zelSuccess;
+}
+
+}  // extern "C"

@@ -1,0 +1,42 @@
+// The process-wide state of the emulated runtime.
+//
+// Created on first use of any runtime function (which may happen during
+// static initialisation, in any order) and never destroyed, so it outlives
+// every static destructor that still calls the runtime.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <string>
+
+#include "call_stacks.h"
+#include "environment.h"
+#include "event_table.h"
+#include "kernel_registry.h"
+#include "launch_log.h"
+#include "memory_table.h"
+
+namespace zel_runtime {
+
+struct Runtime {
+    std::mutex mutex;  // guards every member below
+    Configuration config;
+    MemoryTable memory;
+    EventTable events;
+    KernelRegistry kernels;
+    CallStacks calls;
+    LaunchLog launches;
+
+    // Counts a call of `op` against the fault plan; true if it is to fail.
+    // Caller holds `mutex`.
+    bool faultHit(Operation op) { return config.faults.countCall(op); }
+};
+
+// The runtime state, configured from the process environment on first use.
+// A malformed environment ends the process with status 1 and a message.
+Runtime& runtime();
+
+// Re-reads the process environment; exits with status 1 on a malformed value.
+void configureFromEnvironmentOrExit(Runtime& state);
+
+}  // namespace zel_runtime

@@ -1,0 +1,105 @@
+#include "velmosa_options.hpp"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <iostream>
+#include <vector>
+
+#include <velmosa/velmosa-version.hpp>
+
+namespace velmosa {
+
+namespace {
+
+[[noreturn]] void commandLineError(const std::string& message, const char* usage) {
+    std::cerr << message << std::endl << usage << std::endl;
+    std::exit(EXIT_FAILURE);
+}
+
+constexpr const char* kOmitUsage = "Usage: --omit *integer_mask*";
+constexpr const char* kEmulationUsage = "Usage: --emulation [smoke|regression|extended]";
+constexpr const char* kStreamUsage = "Usage: -os || --output_stream *file.csv*";
+
+// Reads a decimal int the way std::stoi does (leading white space, optional
+// sign, digits; the rest ignored), but rejects a value without a number or
+// outside int instead of throwing.
+int parseOmitMask(const std::string& value) {
+    const char* begin = value.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long number = std::strtol(begin, &end, 10);
+    const bool hasDigits = end != begin;
+    if (!hasDigits || errno == ERANGE || number < INT32_MIN || number > INT32_MAX) {
+        commandLineError("Invalid omit integer mask: " + value, kOmitUsage);
+    }
+    return static_cast<int>(number);
+}
+
+}  // namespace
+
+void VelmosaOptions::parseOptions(int argc, char** argv) {
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+    std::string fileName;
+
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == "-v" || arg == "--version") {
+            std::cout << "Velmosa Version: " << velmosa_get_version() << std::endl;
+        } else if (arg == "-os" || arg == "--output_stream") {
+            if (!hasValue) {
+                commandLineError("Missing output stream", kStreamUsage);
+            }
+            fileName = args[++i];
+        } else if (arg == "--omit") {
+            if (!hasValue) {
+                commandLineError("Missing omit integer mask", kOmitUsage);
+            }
+            setOmits(parseOmitMask(args[++i]));
+        } else if (arg == "--emulation") {
+            if (!hasValue) {
+                commandLineError("Missing emulation option", kEmulationUsage);
+            }
+            const std::string& value = args[++i];
+            const EmulationOption option = parseEmulationOption(value);
+            if (option == NONE) {
+                commandLineError("Invalid emulation option: " + value, kEmulationUsage);
+            }
+            setEmulationOption(option);
+        }
+    }
+
+    if (!fileName.empty()) {
+        mOstream.initializeStream(fileName);
+    }
+}
+
+void VelmosaOptions::setOmits(int mask) {
+    if (mask & 1) mOmitSkipped = true;
+    if (mask & 2) mOmitFailed = true;
+    if (mask & 4) mOmitPassed = true;
+    if (mask & 8) mOmitCout = true;
+}
+
+void VelmosaOptions::setEmulationOption(EmulationOption option) { mEmulationOption = option; }
+
+velmosaOStream& VelmosaOptions::ostream() { return mOstream; }
+bool VelmosaOptions::omitSkipped() const { return mOmitSkipped; }
+bool VelmosaOptions::omitFailed() const { return mOmitFailed; }
+bool VelmosaOptions::omitPassed() const { return mOmitPassed; }
+bool VelmosaOptions::omitCout() const { return mOmitCout; }
+EmulationOption VelmosaOptions::emulationOption() const { return mEmulationOption; }
+
+EmulationOption VelmosaOptions::parseEmulationOption(const std::string& value) {
+    std::string lowered = value;
+    for (char& c : lowered) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (lowered == "smoke") return SMOKE;
+    if (lowered == "regression") return REGRESSION;
+    if (lowered == "extended") return EXTENDED;
+    return NONE;
+}
+
+}  // namespace velmosa

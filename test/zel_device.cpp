@@ -1,0 +1,160 @@
+#include "zel_device.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <korsmi/korsmi.h>
+
+#include "zel_check.hpp"
+
+namespace velmosa {
+
+namespace {
+
+struct SupportedTarget {
+    const char* name;
+    ZelDevice::zelQorArch_t id;
+};
+
+// Searched in this order; the first name found in the device name wins.
+constexpr SupportedTarget kSupportedTargets[] = {
+    {"tarna", ZelDevice::TARNA}, {"tarnb", ZelDevice::TARNB}, {"tarnc", ZelDevice::TARNC},
+    {"tarnd", ZelDevice::TARND}, {"lumea", ZelDevice::LUMEA}, {"lumeb", ZelDevice::LUMEB},
+    {"lumec", ZelDevice::LUMEC}, {"lumed", ZelDevice::LUMED}, {"lumee", ZelDevice::LUMEE},
+    {"lumef", ZelDevice::LUMEF}, {"lumeg", ZelDevice::LUMEG}, {"lumeh", ZelDevice::LUMEH},
+    {"lumei", ZelDevice::LUMEI}, {"lumej", ZelDevice::LUMEJ}, {"pyraa", ZelDevice::PYRAA},
+    {"pyrab", ZelDevice::PYRAB}, {"pyrac", ZelDevice::PYRAC},
+};
+
+}  // namespace
+
+ZelDevice::zelQorArch_t ZelDevice::matchQorArch(const char* deviceName) {
+    const std::string name(deviceName);
+    for (const SupportedTarget& target : kSupportedTargets) {
+        if (name.find(target.name) != std::string::npos) {
+            return target.id;
+        }
+    }
+    return UNSUPPORTED_ARCH;
+}
+
+ZelDevice::ZelDevice()
+    : mHandle(-1),
+      mProps(),
+      mArch(),
+      mQorArch(UNSUPPORTED_ARCH),
+      mWarpSize(0),
+      mSharedMemSize(0),
+      mCuCount(0),
+      mMaxFreqMhz(0),
+      mCurFreqMhz(0) {
+    CHECK_ZEL_ERROR(zelGetDevice(&mHandle));
+    CHECK_ZEL_ERROR(zelGetDeviceProperties(&mProps, mHandle));
+    mArch = mProps.arch;
+
+    // The name may carry feature suffixes after the target; make sure it is
+    // terminated within the record.
+    mProps.qorArchName[sizeof(mProps.qorArchName) - 1] = '\0';
+    mQorArch = matchQorArch(mProps.qorArchName);
+
+    if (mProps.warpSize == Wave64 || mProps.warpSize == Wave32) {
+        mWarpSize = mProps.warpSize;
+    }
+    mSharedMemSize = static_cast<int>(static_cast<uint32_t>(mProps.sharedMemPerBlock));
+    mCuCount = mProps.multiProcessorCount;
+    mMaxFreqMhz = mCurFreqMhz = mProps.clockRate / 1000;
+
+    queryCurrentClock();
+}
+
+void ZelDevice::queryCurrentClock() {
+    if (!CHECK_KORSMI_ERROR(korsmi_init(KORSMI_INIT_KOR_GPUS))) {
+        return;
+    }
+
+    const uint64_t zelPCIID = static_cast<uint64_t>(static_cast<int64_t>(mProps.pciDomainID << 16)) |
+                              (static_cast<uint64_t>(mProps.pciBusID << 8) & 0xFFFF) |
+                              (static_cast<uint64_t>(mProps.pciDeviceID) & 0xFF);
+
+    uint32_t socketCount = 0;
+    if (!CHECK_KORSMI_ERROR(korsmi_get_socket_handles(&socketCount, nullptr)) || socketCount == 0) {
+        return;
+    }
+    std::vector<korsmi_socket_handle> sockets(socketCount, nullptr);
+    if (!CHECK_KORSMI_ERROR(korsmi_get_socket_handles(&socketCount, sockets.data())) ||
+        socketCount == 0) {
+        return;
+    }
+    sockets.resize(std::min<size_t>(socketCount, sockets.size()));
+
+    bool failed = false;
+    bool deviceFound = false;
+    korsmi_processor_handle smiDeviceHandle = nullptr;
+    for (korsmi_socket_handle socket : sockets) {
+        if (deviceFound) {
+            break;
+        }
+        uint32_t processorCount = 0;
+        if (!CHECK_KORSMI_ERROR(korsmi_get_processor_handles(socket, &processorCount, nullptr))) {
+            failed = true;
+        }
+        if (failed || processorCount == 0) {
+            continue;
+        }
+        std::vector<korsmi_processor_handle> processors(processorCount, nullptr);
+        if (!CHECK_KORSMI_ERROR(korsmi_get_processor_handles(socket, &processorCount, processors.data()))) {
+            failed = true;
+            continue;
+        }
+        processors.resize(std::min<size_t>(processorCount, processors.size()));
+        for (korsmi_processor_handle processor : processors) {
+            if (deviceFound) {
+                break;
+            }
+            korsmi_bdf_t bdf{};
+            if (!CHECK_KORSMI_ERROR(korsmi_get_gpu_device_bdf(processor, &bdf))) {
+                failed = true;
+            } else if (!failed) {
+                const uint64_t korsmiPCIID = (static_cast<uint64_t>(bdf.domain_number) << 16) |
+                                             (static_cast<uint64_t>(bdf.bus_number) << 8) |
+                                             static_cast<uint64_t>(bdf.device_number);
+                if (korsmiPCIID == zelPCIID) {
+                    smiDeviceHandle = processor;
+                    deviceFound = true;
+                }
+            }
+        }
+    }
+
+    if (!deviceFound) {
+        return;
+    }
+    korsmi_frequencies_t freq{};
+    if (!CHECK_KORSMI_ERROR(korsmi_get_clk_freq(smiDeviceHandle, KORSMI_CLK_TYPE_SYS, &freq))) {
+        return;
+    }
+    // A current index outside the level list would read past the record;
+    // keep the property clock then.
+    if (freq.current < KORSMI_MAX_NUM_FREQUENCIES) {
+        mCurFreqMhz = static_cast<int>(freq.frequency[freq.current] / 1000000u);
+    }
+}
+
+ZelDevice::~ZelDevice() { CHECK_KORSMI_ERROR(korsmi_shut_down()); }
+
+bool ZelStaticDeviceGuard::testSupportedDevice() {
+    const std::unique_ptr<ZelDevice>& device = LazySingleton<ZelDevice>::instance();
+    if (device->getQorArch() == ZelDevice::UNSUPPORTED_ARCH || device->warpSize() == 0) {
+        std::cerr << "Cannot proceed: unsupported host device detected. Exiting." << std::endl;
+        std::exit(EXIT_FAILURE);
+    }
+    return true;
+}
+
+bool ZelStaticDeviceGuard::sResult = ZelStaticDeviceGuard::testSupportedDevice();
+
+}  // namespace velmosa

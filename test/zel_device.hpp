@@ -1,0 +1,100 @@
+// The installed GPU, described once per process, and the start-up guard
+// that ends the program on an unsupported device.
+#pragma once
+
+#include <cstdint>
+
+#include <zel/zel_runtime.h>
+
+#include "performance.hpp"
+#include "singleton.hpp"
+
+namespace velmosa {
+
+class ZelDevice : public LazySingleton<ZelDevice> {
+public:
+    enum zelQorArch_t : uint32_t {
+        UNSUPPORTED_ARCH = 0u,
+        TARNA = 0x0100u,
+        TARNB = 0x0101u,
+        TARNC = 0x0102u,
+        TARND = 0x0103u,
+        LUMEA = 0x0200u,
+        LUMEB = 0x0201u,
+        LUMEC = 0x0202u,
+        LUMED = 0x0203u,
+        LUMEE = 0x0204u,
+        LUMEF = 0x0205u,
+        LUMEG = 0x0206u,
+        LUMEH = 0x0207u,
+        LUMEI = 0x0208u,
+        LUMEJ = 0x0209u,
+        PYRAA = 0x0300u,
+        PYRAB = 0x0301u,
+        PYRAC = 0x0302u,
+    };
+
+    enum zelWarpSize_t : uint32_t {
+        UNSUPPORTED_WARP_SIZE = 0u,
+        Wave32 = 32u,
+        Wave64 = 64u,
+    };
+
+    ZelDevice();
+    ~ZelDevice();
+    ZelDevice(const ZelDevice&) = delete;
+    ZelDevice& operator=(const ZelDevice&) = delete;
+
+    zelDevice_t getDeviceHandle() const { return mHandle; }
+    zelDeviceProp_t getDeviceProps() const { return mProps; }
+    zelDeviceArch_t getDeviceArch() const { return mArch; }
+    zelQorArch_t getQorArch() const { return mQorArch; }
+    int warpSize() const { return mWarpSize; }
+    int sharedMemSize() const { return mSharedMemSize; }
+    int cuCount() const { return mCuCount; }
+    int maxFreqMhz() const { return mMaxFreqMhz; }
+    int curFreqMhz() const { return mCurFreqMhz; }
+
+    template <typename InputT>
+    double peakGFlopsPerSec() const {
+        double multiplier = 0.0;
+        switch (mQorArch) {
+            case TARNA:
+                multiplier = VexaPerfTraits<ArchTarna, InputT>::Multiplier;
+                break;
+            case TARNB:
+                multiplier = VexaPerfTraits<ArchTarnb, InputT>::Multiplier;
+                break;
+            default:
+                multiplier = VexaPerfTraits<DefaultArch, InputT>::Multiplier;
+                break;
+        }
+        return static_cast<double>(mCuCount) * multiplier * static_cast<double>(mCurFreqMhz) * 0.001;
+    }
+
+    // The supported target whose name occurs first in `deviceName`, in
+    // supported-table order; UNSUPPORTED_ARCH when none occurs.
+    static zelQorArch_t matchQorArch(const char* deviceName);
+
+private:
+    void queryCurrentClock();
+
+    zelDevice_t mHandle;
+    zelDeviceProp_t mProps;
+    zelDeviceArch_t mArch;
+    zelQorArch_t mQorArch;
+    int mWarpSize;
+    int mSharedMemSize;
+    int mCuCount;
+    int mMaxFreqMhz;
+    int mCurFreqMhz;
+};
+
+struct ZelStaticDeviceGuard {
+    static bool sResult;
+    // Creates the device object; ends the program unless its target and
+    // wave size are supported. Never returns false.
+    static bool testSupportedDevice();
+};
+
+}  // namespace velmosa
