@@ -1,0 +1,94 @@
+// Runtime failures injected into glenmar and junmar end the run with the
+// failing check's message and status 1; where the failure strikes shows
+// that only the benchmark suite's first case is warmed up.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "dlrm_runs.hpp"
+
+namespace {
+
+using dlrm_runs::Program;
+
+const char* const kBase = "test/dlrm/dlrm_kernel_base_impl.hpp";
+
+struct FailureCase {
+    const char* label;
+    const char* fail;  // KORZEL_FAIL
+    std::vector<std::string> args;
+    std::string message;
+};
+
+TEST(DlrmFailures, FatalRuntimeErrorsNameTheFailingCheck) {
+    const std::vector<FailureCase> cases = {
+        {"start event",
+         "zelEventCreate",
+         {"--emulation", "smoke"},
+         check::zelErrorLine("invalid argument", 1, kBase, "zelEventCreate(&startEvent)")},
+        {"elapsed time",
+         "zelEventElapsedTime",
+         {"--emulation", "smoke"},
+         check::zelErrorLine("invalid argument", 1, kBase, "zelEventElapsedTime(")},
+        // The third event of a backward case is the one each repetition
+        // waits on.
+        {"reconstruction wait",
+         "zelEventCreate@3",
+         {"--gtest_filter=*Smoke*/1"},
+         check::zelErrorLine("invalid argument", 1, kBase, "zelEventCreate(&syncEvent)")},
+        {"launch",
+         "zelExtLaunchKernel",
+         {"--emulation", "smoke"},
+         check::zelErrorLine("unspecified launch failure", 719, kBase, "CHECK_ZEL_ERROR(zelGetLastError())")},
+        {"buffer set",
+         "zelMalloc",
+         {"--emulation", "smoke"},
+         check::zelErrorLine("out of memory", 2, "test/zel_resource_impl.hpp", "zelMalloc(")},
+    };
+    for (const Program& program : dlrm_runs::programs()) {
+        for (const FailureCase& c : cases) {
+            SCOPED_TRACE(std::string(program.name) + ": " + c.label);
+            const check::RunResult result = dlrm_runs::run(program, c.args, {{"KORZEL_FAIL", c.fail}});
+            EXPECT_EQ(result.exitCode, 1);
+            EXPECT_EQ(result.err, c.message + "\n");
+            EXPECT_TRUE(dlrm_runs::table(result.out).empty()) << result.out;
+        }
+    }
+}
+
+struct WarmupCase {
+    const char* label;
+    const char* fail;
+    const char* filter;
+    std::vector<std::string> table;  // rows written before the failure
+};
+
+TEST(DlrmFailures, OnlyTheFirstBenchmarkCaseIsWarmedUp) {
+    const std::vector<WarmupCase> cases = {
+        // Forward: five launches per run. The sixth is the reported run's
+        // first, in the benchmark suite, and the next case's in the smoke suite.
+        {"benchmark", "zelExtLaunchKernel@6", "*/0-*Emulation*", {}},
+        {"smoke",
+         "zelExtLaunchKernel@6",
+         "*Smoke*/0:*Smoke*/1",
+         {dlrm_runs::kHeader, dlrm_runs::row(0, 0, false, false)}},
+        // A single backward case still gets its warm-up: ten launches.
+        {"benchmark, one index", "zelExtLaunchKernel@11", "*/5-*Emulation*", {}},
+    };
+    for (const Program& program : dlrm_runs::programs()) {
+        for (const WarmupCase& c : cases) {
+            SCOPED_TRACE(std::string(program.name) + ": " + c.label);
+            const check::RunResult result = dlrm_runs::run(
+                program, {std::string("--gtest_filter=") + c.filter}, {{"KORZEL_FAIL", c.fail}});
+            EXPECT_EQ(result.exitCode, 1);
+            EXPECT_EQ(result.err, check::zelErrorLine("unspecified launch failure", 719, kBase,
+                                                      "CHECK_ZEL_ERROR(zelGetLastError())") +
+                                      "\n");
+            EXPECT_EQ(dlrm_runs::table(result.out), c.table);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+// CPU implementation of the backward dot interaction (direct and LDS-staged
+// instances alike): per sample grad = S * input through the CPU BLAS, where
+// S is the reconstructed accumulator, and the bottom features' pass-through
+// gradient. Layout in dlrm_layout.hpp.
+#include <cblas.h>
+
+#include <algorithm>
+#include <type_traits>
+#include <vector>
+
+#include "../kernel_args.hpp"
+#include "dlrm_blas.hpp"
+#include "dlrm_launch.hpp"
+#include "dlrm_layout.hpp"
+#include "half_convert.hpp"
+
+namespace zel_device {
+
+namespace {
+
+using detail::argument;
+
+template <typename T>
+zelError_t backward(const zelKernelContext& context, uint64_t blockRows) {
+    const auto& descriptor = *static_cast<const DlrmDescriptor*>(context.descriptor);
+    const T* const input = argument<const T*>(context, 0);
+    const T* const upstream = argument<const T*>(context, 1);
+    T* const grad = argument<T*>(context, 2);
+    T* const bottomGrad = argument<T*>(context, 3);
+    const T* const acc = argument<const T*>(context, 4);
+    const uint64_t m = argument<uint32_t>(context, 5);
+    const uint64_t k = argument<uint32_t>(context, 6);
+    const uint64_t b = argument<uint32_t>(context, 7);
+    const uint64_t inputOffset = argument<uint32_t>(context, 8);
+    const uint64_t upstreamOffset = argument<uint32_t>(context, 9);
+    const uint64_t accOffset = argument<uint32_t>(context, 10);
+
+    const dlrm::Coverage cover =
+        dlrm::tiledCoverage(context.gridDim, blockRows, descriptor.tileSize, m, k, b);
+    if (cover.empty()) return zelSuccess;
+    const uint64_t rows = cover.rows, cols = cover.cols;
+    const uint64_t trilSize = dlrm::triangleSize(m) + k;
+    if (!dlrm::inDevice(input, dlrm::batchExtent(cover.samples, inputOffset, m * k)) ||
+        !dlrm::inDevice(upstream, dlrm::batchExtent(cover.samples, upstreamOffset, trilSize)) ||
+        !dlrm::inDevice(acc, dlrm::batchExtent(cover.samples, accOffset, rows * m)) ||
+        !dlrm::inDevice(grad,
+                        dlrm::batchExtent(cover.samples, inputOffset, (rows - 1) * k + cols)) ||
+        !dlrm::inDevice(bottomGrad, dlrm::batchExtent(cover.samples, k, cols))) {
+        return zelErrorLaunchFailure;
+    }
+
+    // Every row block reads all of X: converted once. The rows of S and of
+    // grad belong to one block each: converted by it, while in cache.
+    const dlrm::FloatSamples x = dlrm::asFloatSamples(input, cover.samples, inputOffset, m, k);
+    // grad = S * X over the covered rows and columns, a row block a task.
+    dlrm::forEachRowBlock(cover.samples, rows, [&](uint64_t z, uint64_t r0, uint64_t r1) {
+        T* g = grad + z * inputOffset + r0 * k;
+        const T* sRows = acc + z * accOffset + r0 * m;
+        if constexpr (std::is_same_v<T, float>) {
+            cblas_sgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, int(r1 - r0), int(cols), int(m),
+                        1.0f, sRows, int(m), x.sample(z), int(k), 0.0f, g, int(k));
+        } else {
+            std::vector<float> sBlock((r1 - r0) * m), gBlock((r1 - r0) * cols);
+            dlrm::convert(sRows, sBlock.data(), sBlock.size());
+            cblas_sgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, int(r1 - r0), int(cols), int(m),
+                        1.0f, sBlock.data(), int(m), x.sample(z), int(k), 0.0f, gBlock.data(),
+                        int(cols));
+            for (uint64_t i = 0; i < r1 - r0; ++i) dlrm::convert(&gBlock[i * cols], g + i * k, cols);
+        }
+        // The blocks of the first row pass the bottom features' gradient through.
+        if (r0 == 0) {
+            const T* passThrough = upstream + z * upstreamOffset + dlrm::triangleSize(m);
+            std::copy(passThrough, passThrough + cols, bottomGrad + z * k);
+        }
+    });
+    return zelSuccess;
+}
+
+}  // namespace
+
+zelError_t dlrmDotBwdEntry(const zelKernelContext* context) {
+    uint64_t blockRows = 0;
+    const zelError_t admitted = dlrm::admitTiledLaunch(context, blockRows);
+    if (admitted != zelSuccess) return admitted;
+    return dlrm::visitElement(dlrm::descriptorOf(context)->kind, [&](auto tag) {
+        return backward<typename decltype(tag)::type>(*context, blockRows);
+    });
+}
+
+}  // namespace zel_device

@@ -1,0 +1,102 @@
+// CPU implementation of the forward dot interaction (direct and LDS-staged
+// instances alike): the dot products of each sample's feature vectors through
+// the CPU BLAS, then the packed output. Layout in dlrm_layout.hpp.
+#include <cblas.h>
+
+#include <algorithm>
+
+#include "../kernel_args.hpp"
+#include "dlrm_blas.hpp"
+#include "dlrm_launch.hpp"
+#include "dlrm_layout.hpp"
+#include "half_convert.hpp"
+
+namespace zel_device {
+
+namespace {
+
+using detail::argument;
+
+// Columns of the accumulator mirrored together, so the rows read stay in cache.
+constexpr uint64_t kMirrorTile = 64;
+
+// Rows [r0, r1) of the n x n accumulator: copies the lower triangle onto
+// their upper part.
+void mirrorRows(float* acc, uint64_t n, uint64_t r0, uint64_t r1) {
+    for (uint64_t j0 = r0; j0 < n; j0 += kMirrorTile) {
+        const uint64_t j1 = std::min(n, j0 + kMirrorTile);
+        for (uint64_t i = r0; i < r1; ++i) {
+            for (uint64_t j = std::max(j0, i + 1); j < j1; ++j) acc[i * n + j] = acc[j * n + i];
+        }
+    }
+}
+
+template <typename T>
+zelError_t forward(const zelKernelContext& context, uint64_t blockRows) {
+    const auto& descriptor = *static_cast<const DlrmDescriptor*>(context.descriptor);
+    const T* const input = argument<const T*>(context, 0);
+    T* const output = argument<T*>(context, 1);
+    float* const acc = argument<float*>(context, 2);
+    const uint64_t m = argument<uint32_t>(context, 3);
+    const uint64_t k = argument<uint32_t>(context, 4);
+    const uint64_t b = argument<uint32_t>(context, 5);
+    const uint64_t inputOffset = argument<uint32_t>(context, 6);
+    const uint64_t outputOffset = argument<uint32_t>(context, 7);
+    const uint64_t accOffset = argument<uint32_t>(context, 8);
+
+    const dlrm::Coverage cover =
+        dlrm::tiledCoverage(context.gridDim, blockRows, descriptor.tileSize, m, m, b);
+    if (cover.empty() || k == 0) return zelSuccess;
+    const uint64_t trilSize = dlrm::triangleSize(m) + k;
+    if (!dlrm::inDevice(input, dlrm::batchExtent(cover.samples, inputOffset, m * k)) ||
+        !dlrm::inDevice(output, dlrm::batchExtent(cover.samples, outputOffset, trilSize)) ||
+        !dlrm::inDevice(acc, dlrm::batchExtent(cover.samples, accOffset,
+                                                (cover.rows - 1) * m + cover.cols))) {
+        return zelErrorLaunchFailure;
+    }
+
+    const uint64_t rows = cover.rows, cols = cover.cols;
+    // A whole accumulator is symmetric: only its lower triangle is computed.
+    const bool symmetric = rows == m && cols == m;
+    const dlrm::FloatSamples x =
+        dlrm::asFloatSamples(input, cover.samples, inputOffset, std::max(rows, cols), k);
+
+    // acc = X * X^T over the covered rows and columns, a row block a task.
+    dlrm::forEachRowBlock(cover.samples, rows, [&](uint64_t z, uint64_t r0, uint64_t r1) {
+        const float* xs = x.sample(z);
+        const uint64_t n = symmetric ? r1 : cols;
+        cblas_sgemm(CblasRowMajor, CblasNoTrans, CblasTrans, int(r1 - r0), int(n), int(k), 1.0f,
+                    xs + r0 * k, int(k), xs, int(k), 0.0f, acc + z * accOffset + r0 * m, int(m));
+    });
+    // Then the upper triangle and the packed output from the finished products.
+    dlrm::forEachRowBlock(cover.samples, rows, [&](uint64_t z, uint64_t r0, uint64_t r1) {
+        float* a = acc + z * accOffset;
+        T* out = output + z * outputOffset;
+        if (symmetric) mirrorRows(a, m, r0, r1);
+        for (uint64_t i = std::max<uint64_t>(r0, 1); i < r1; ++i) {
+            const float* row = a + i * m;
+            T* packed = out + dlrm::trilIndex(i, 0);
+            dlrm::convert(row, packed, std::min(i, cols));
+        }
+        // Block (0, 0), covered whenever anything is, passes the bottom
+        // features through.
+        if (r0 == 0) {
+            const T* bottom = input + z * inputOffset;
+            std::copy(bottom, bottom + k, out + dlrm::triangleSize(m));
+        }
+    });
+    return zelSuccess;
+}
+
+}  // namespace
+
+zelError_t dlrmDotFwdEntry(const zelKernelContext* context) {
+    uint64_t blockRows = 0;
+    const zelError_t admitted = dlrm::admitTiledLaunch(context, blockRows);
+    if (admitted != zelSuccess) return admitted;
+    return dlrm::visitElement(dlrm::descriptorOf(context)->kind, [&](auto tag) {
+        return forward<typename decltype(tag)::type>(*context, blockRows);
+    });
+}
+
+}  // namespace zel_device

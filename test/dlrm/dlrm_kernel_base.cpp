@@ -1,0 +1,16 @@
+// The kernel base of the four DLRM configurations, instantiated once for
+// every program.
+#include "dlrm/dlrm_kernel_base.hpp"
+
+#include "dlrm/dlrm_kernel_base_impl.hpp"
+
+namespace velmosa {
+
+bool KernelI::sHeaderPrinted = false;
+
+template struct DlrmKernelBase<16, float>;
+template struct DlrmKernelBase<32, float>;
+template struct DlrmKernelBase<16, _Float16>;
+template struct DlrmKernelBase<32, _Float16>;
+
+}  // namespace velmosa

@@ -1,0 +1,36 @@
+// junmar's regression catalogue: the benchmark catalogue, without warm-up.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <tuple>
+
+#include "dlrm/detail/dlrm_dot.hpp"
+#include "dlrm/test/dlrm_dot_test.hpp"
+#include "dlrm/test/dlrm_test_params.hpp"
+#include "kernel_generator.hpp"
+
+namespace {
+
+template <typename DataT, uint32_t TileSize>
+using Entry = std::tuple<DataT, velmosa::detail::integral_constant<uint32_t, TileSize>>;
+
+struct TestParams : public velmosa::DlrmTestParams {
+    using KernelList =
+        std::tuple<Entry<float, 16>, Entry<float, 32>, Entry<_Float16, 16>, Entry<_Float16, 32>>;
+
+    static velmosa::KernelGenerator<KernelList, velmosa::DlrmDotGenerator>::ResultT kernels() {
+        return velmosa::KernelGenerator<KernelList, velmosa::DlrmDotGenerator>::generate();
+    }
+};
+
+}  // namespace
+
+class EmulationRegressionDlrmDotTestBasic : public velmosa::DlrmDotTest {};
+
+TEST_P(EmulationRegressionDlrmDotTestBasic, RunKernel) { RunKernel(); }
+
+INSTANTIATE_TEST_SUITE_P(DlrmKernelTests, EmulationRegressionDlrmDotTestBasic,
+                         ::testing::Combine(::testing::ValuesIn(TestParams::kernels()),
+                                            ::testing::ValuesIn(TestParams::threadBlocks()),
+                                            ::testing::ValuesIn(TestParams::problemSizes()),
+                                            ::testing::ValuesIn(TestParams::passDirections())));
