@@ -8,15 +8,15 @@
 #include <vantor/vantor.h>
 
 // A failing BLAS call ends the program.
-#define CHECK_VANTOR_ERROR(expression)                                                         \
-    do {                                                                                       \
-        const vantor_status vantorCheckStatus = (expression);                                  \
-        if (vantorCheckStatus != vantor_status_success) {                                      \
-            std::fprintf(stderr, "Vantor error: '%s'(%d) at %s:%d\n",                          \
-                         vantor_status_to_string(vantorCheckStatus),                           \
-                         static_cast<int>(vantorCheckStatus), __FILE__, __LINE__);             \
-            std::exit(EXIT_FAILURE);                                                           \
-        }                                                                                      \
+#define CHECK_VANTOR_ERROR(expression)                                             \
+    do {                                                                           \
+        const vantor_status vantorCheckStatus = (expression);                      \
+        if (vantorCheckStatus != vantor_status_success) {                          \
+            std::fprintf(stderr, "Vantor error: '%s'(%d) at %s:%d\n",              \
+                         vantor_status_to_string(vantorCheckStatus),               \
+                         static_cast<int>(vantorCheckStatus), __FILE__, __LINE__); \
+            std::exit(EXIT_FAILURE);                                               \
+        }                                                                          \
     } while (false)
 
 namespace velmosa {

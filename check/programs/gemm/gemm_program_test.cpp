@@ -1,0 +1,477 @@
+// The GEMM harness inside a program, on emulated devices: the results table
+// on standard output and in the results file, the omit flags, the warm-up
+// and buffer-set rules of the fixture, launch geometry, efficiency against
+// the device peak, the parameter text googletest prints, and the fatal
+// runtime and BLAS errors.
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <vantor/vantor.h>
+#include <zel/zel_runtime.h>
+
+#include "program_test_util.hpp"
+
+namespace {
+
+using check::RunOptions;
+using check::RunResult;
+using Env = std::map<std::string, std::string>;
+
+RunResult runProbe(const std::vector<std::string>& args, const Env& env = {},
+                   const std::string& workingDirectory = "") {
+    RunOptions options;
+    options.env = env;
+    options.workingDirectory = workingDirectory;
+    return check::runProgram(GEMM_PROBE, args, options);
+}
+
+std::string filter(const std::string& pattern) {
+    return "--gtest_filter=" + pattern;
+}
+
+// The results-table lines of an output: the header and the rows.
+std::vector<std::string> tableLines(const std::string& text) {
+    std::vector<std::string> table;
+    for (const std::string& line : check::lines(text)) {
+        if (line.rfind("TBlkX, ", 0) == 0 ||
+            (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0])))) {
+            table.push_back(line);
+        }
+    }
+    return table;
+}
+
+// The probe's per-test log lines (GEMM_PROBE_LOG).
+std::vector<std::string> caseLines(const std::string& text) {
+    std::vector<std::string> cases;
+    for (const std::string& line : check::lines(text)) {
+        if (line.rfind("case ", 0) == 0) cases.push_back(line);
+    }
+    return cases;
+}
+
+std::vector<std::string> split(const std::string& line) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (size_t comma; (comma = line.find(", ", start)) != std::string::npos; start = comma + 2) {
+        fields.push_back(line.substr(start, comma - start));
+    }
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
+// A field of an expected row is literal, or a placeholder for a measured
+// figure: <g> general floating, <f> fixed with six decimals, <i> integer.
+bool fieldMatches(const std::string& pattern, const std::string& field) {
+    static const std::regex general("-?[0-9]+(\\.[0-9]+)?(e[-+][0-9]+)?");
+    static const std::regex fixed("-?[0-9]+\\.[0-9]{6}");
+    static const std::regex integer("-?[0-9]+");
+    if (pattern == "<g>") return std::regex_match(field, general);
+    if (pattern == "<f>") return std::regex_match(field, fixed);
+    if (pattern == "<i>") return std::regex_match(field, integer);
+    return pattern == field;
+}
+
+void expectTable(const std::vector<std::string>& actual, const std::vector<std::string>& expected) {
+    ASSERT_EQ(actual.size(), expected.size()) << testing::PrintToString(actual);
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const std::vector<std::string> want = split(expected[i]);
+        const std::vector<std::string> got = split(actual[i]);
+        bool same = want.size() == got.size();
+        for (size_t f = 0; same && f < want.size(); ++f) same = fieldMatches(want[f], got[f]);
+        EXPECT_TRUE(same) << "line " << i << "\n  expected: " << expected[i]
+                          << "\n  actual:   " << actual[i];
+    }
+}
+
+const std::string kFullHeader =
+    "TBlkX, TBlkY, BlkM, BlkN, BlkK, MatM, MatN, MatK, alpha, lda, ldb, beta, ldc, ldd, "
+    "LytA_LytB_LytC_LytD, Ti_To_Tc, elapsedMs, Problem Size(GFlops), TFlops/s, Efficiency(%), "
+    "Vantor TFlops/s(%), Vantor Efficiency(%), Result";
+const std::string kFloat8Header =
+    "TBlkX, TBlkY, BlkM, BlkN, BlkK, MatM, MatN, MatK, alpha, lda, ldb, beta, ldc, ldd, "
+    "LytA_LytB_LytC_LytD, Ti_To_Tc, elapsedMs, Problem Size(GFlops), TFlops/s, Efficiency(%), Result";
+
+// Rows from their configuration columns, with placeholders for the figures.
+std::string bench(const std::string& config, const std::string& gflops) {
+    return config + ", <g>, " + gflops + ", <g>, <i>, <f>, <i>, BENCH";
+}
+std::string bench8(const std::string& config, const std::string& gflops) {
+    return config + ", <g>, " + gflops + ", <g>, <i>, BENCH";
+}
+std::string skipped(const std::string& config) {
+    return config + ", n/a, n/a, n/a, n/a, n/a, n/a, SKIPPED";
+}
+
+const std::string kSmall = "0.000262144";   // 64 x 32 x 64
+const std::string kSquare = "0.000524288";  // 64 x 64 x 64
+const std::string kLarge = "0.00209715";    // 128 x 128 x 64
+
+// The whole probe on a wave-64 device.
+const std::vector<std::string> kWave64Table = {
+    kFloat8Header,
+    bench8("64, 4, 16, 16, 32, 64, 64, 64, 2, 64, 64, 2, 64, 64, T_T_N_N, bf8_f32_f32", kSquare),
+    bench8("128, 2, 16, 16, 32, 64, 64, 64, 2, 64, 64, 2, 64, 64, T_T_N_N, bf8_f32_f32", kSquare),
+    bench8("256, 1, 16, 16, 32, 64, 64, 64, 2, 64, 64, 2, 64, 64, T_T_N_N, bf8_f32_f32", kSquare),
+    skipped("64, 4, 16, 16, 16, 64, 32, 64, 2, 64, 32, 2, 64, 64, T_T_N_N, bf16_f32_f32"),
+    bench("64, 4, 16, 16, 16, 128, 128, 64, 2, 64, 128, 2, 128, 128, T_T_N_N, bf16_f32_f32",
+          kLarge),
+    bench("128, 2, 16, 16, 16, 64, 32, 64, 2, 64, 32, 2, 64, 64, T_T_N_N, bf16_f32_f32", kSmall),
+    bench("128, 2, 16, 16, 16, 128, 128, 64, 2, 64, 128, 2, 128, 128, T_T_N_N, bf16_f32_f32",
+          kLarge),
+    bench("256, 1, 16, 16, 16, 64, 32, 64, 2, 64, 32, 2, 64, 64, T_T_N_N, bf16_f32_f32", kSmall),
+    bench("256, 1, 16, 16, 16, 128, 128, 64, 2, 64, 128, 2, 128, 128, T_T_N_N, bf16_f32_f32",
+          kLarge),
+    skipped("64, 4, 16, 16, 16, 64, 32, 64, 2, 64, 32, 2, 32, 32, N_T_T_T, bf16_f32_f32"),
+    bench("64, 4, 16, 16, 16, 128, 128, 64, 2, 128, 128, 2, 128, 128, N_T_T_T, bf16_f32_f32",
+          kLarge),
+    bench("128, 2, 16, 16, 16, 64, 32, 64, 2, 64, 32, 2, 32, 32, N_T_T_T, bf16_f32_f32", kSmall),
+    bench("128, 2, 16, 16, 16, 128, 128, 64, 2, 128, 128, 2, 128, 128, N_T_T_T, bf16_f32_f32",
+          kLarge),
+    bench("256, 1, 16, 16, 16, 64, 32, 64, 2, 64, 32, 2, 32, 32, N_T_T_T, bf16_f32_f32", kSmall),
+    bench("256, 1, 16, 16, 16, 128, 128, 64, 2, 128, 128, 2, 128, 128, N_T_T_T, bf16_f32_f32",
+          kLarge),
+    skipped("64, 4, 32, 32, 16, 64, 32, 64, 2, 64, 64, 2, 64, 64, N_N_N_N, f32_f32_f32"),
+    bench("64, 4, 32, 32, 16, 128, 128, 64, 2, 128, 64, 2, 128, 128, N_N_N_N, f32_f32_f32", kLarge),
+    skipped("128, 2, 32, 32, 16, 64, 32, 64, 2, 64, 64, 2, 64, 64, N_N_N_N, f32_f32_f32"),
+    bench("128, 2, 32, 32, 16, 128, 128, 64, 2, 128, 64, 2, 128, 128, N_N_N_N, f32_f32_f32",
+          kLarge),
+    skipped("256, 1, 32, 32, 16, 64, 32, 64, 2, 64, 64, 2, 64, 64, N_N_N_N, f32_f32_f32"),
+    bench("256, 1, 32, 32, 16, 128, 128, 64, 2, 128, 64, 2, 128, 128, N_N_N_N, f32_f32_f32",
+          kLarge),
+    bench("128, 2, 16, 16, 16, 64, 64, 64, 2, 64, 64, 2, 64, 64, T_N_N_N, i8_i32_i32", kSquare),
+    bench("128, 2, 16, 16, 16, 64, 64, 64, 2, 64, 64, 2, 64, 64, N_T_N_N, f64_f64_f64", kSquare),
+    bench("128, 2, 16, 16, 16, 64, 64, 64, 2, 64, 64, 2, 64, 64, T_T_N_N, xf32_f32_f32", kSquare),
+    bench("128, 2, 16, 16, 16, 64, 64, 64, 2, 64, 64, 2, 64, 64, T_T_N_N, bf16_f32_f32", kSquare),
+    bench8("128, 2, 16, 16, 32, 64, 64, 64, 2, 64, 64, 2, 64, 64, T_T_N_N, f8(fnuz)_f32_f32",
+           kSquare),
+};
+
+TEST(GemmProgram, TableOnStandardOutputAndInTheResultsFile) {
+    const std::string directory = check::makeTempDirectory();
+    const RunResult result = runProbe({"-os", "results.csv"}, {}, directory);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    const std::vector<std::string> table = tableLines(result.out);
+    expectTable(table, kWave64Table);
+
+    // The file holds the same lines and nothing else.
+    std::string expectedFile;
+    for (const std::string& line : table) expectedFile += line + "\n";
+    EXPECT_EQ(check::readFile(directory + "/results.csv"), expectedFile);
+}
+
+TEST(GemmProgram, EightBitRowsAfterAFullHeader) {
+    const RunResult result = runProbe({filter("Probe/ProbeTypes.*:Probe/ProbeFp8Late.*")});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    std::vector<std::string> expected = {kFullHeader};
+    expected.insert(expected.end(), kWave64Table.end() - 5, kWave64Table.end());
+    expectTable(tableLines(result.out), expected);
+}
+
+struct OmitCase {
+    const char* label;
+    std::vector<std::string> options;
+    bool withFile;
+    std::vector<std::string> out;   // table on standard output
+    std::vector<std::string> file;  // table in the results file
+};
+
+TEST(GemmProgram, OmitFlags) {
+    // A skipped case, a runnable one, and a skipped one of another type pair.
+    const std::string cases = filter(
+        "Probe/ProbeBench.RunKernel/0:Probe/ProbeBench.RunKernel/1:"
+        "Probe/ProbeBench.RunKernel/12");
+    const std::string skipped0 = kWave64Table[4], runnable1 = kWave64Table[5],
+                      skipped12 = kWave64Table[16];
+    const std::vector<OmitCase> omitCases = {
+        {"none",
+         {},
+         true,
+         {kFullHeader, skipped0, runnable1, skipped12},
+         {kFullHeader, skipped0, runnable1, skipped12}},
+        {"skipped rows", {"--omit", "1"}, false, {kFullHeader, runnable1}, {}},
+        {"failed rows: every row", {"--omit", "2"}, true, {kFullHeader}, {kFullHeader}},
+        {"passed rows: none is validated",
+         {"--omit", "4"},
+         false,
+         {kFullHeader, skipped0, runnable1, skipped12},
+         {}},
+        {"standard output",
+         {"--omit", "8"},
+         true,
+         {},
+         {kFullHeader, skipped0, runnable1, skipped12}},
+        {"standard output, no file", {"--omit", "8"}, false, {}, {}},
+        {"bits add up", {"--omit", "9"}, true, {}, {kFullHeader, runnable1}},
+    };
+    for (const OmitCase& c : omitCases) {
+        SCOPED_TRACE(c.label);
+        const std::string directory = check::makeTempDirectory();
+        std::vector<std::string> args = c.options;
+        args.push_back(cases);
+        if (c.withFile) args.insert(args.end(), {"-os", "table.csv"});
+        const RunResult result = runProbe(args, {}, directory);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        expectTable(tableLines(result.out), c.out);
+        if (c.withFile) {
+            expectTable(check::lines(check::readFile(directory + "/table.csv")), c.file);
+        } else {
+            EXPECT_FALSE(check::fileExists(directory + "/table.csv"));
+        }
+    }
+}
+
+// Per test of the whole probe on tarnc: launches of the GEMM kernel, of the
+// fills and of the BLAS gemm, device bytes left allocated, and the first
+// launch's geometry.
+const std::vector<std::string> kWave64Log = {
+    // 8-bit floats: no reference, so D is not filled again.
+    "case Probe/ProbeFp8First.RunKernelWithoutWarmup/0: gemm=6 fill=3 fillVal=1 vantor=0 live=40960 grid=4,1,1 block=64,4,1",
+    "case Probe/ProbeFp8First.RunKernelWithoutWarmup/1: gemm=6 fill=3 fillVal=1 vantor=0 live=40960 grid=2,2,1 block=128,2,1",
+    "case Probe/ProbeFp8First.RunKernelWithoutWarmup/2: gemm=6 fill=3 fillVal=1 vantor=0 live=40960 grid=1,4,1 block=256,1,1",
+    // The first benchmark case is skipped: no warm-up, now or later. Its
+    // set replaces the 8-bit one, which is released.
+    "case Probe/ProbeBench.RunKernel/0: gemm=0 fill=0 fillVal=0 vantor=0 live=0 grid=- block=-",
+    "case Probe/ProbeBench.RunKernel/1: gemm=6 fill=3 fillVal=2 vantor=6 live=163840 grid=8,2,1 block=64,4,1",
+    // Smaller cases of the same set keep its capacity.
+    "case Probe/ProbeBench.RunKernel/2: gemm=6 fill=3 fillVal=2 vantor=6 live=163840 grid=2,1,1 block=128,2,1",
+    "case Probe/ProbeBench.RunKernel/3: gemm=6 fill=3 fillVal=2 vantor=6 live=163840 grid=4,4,1 block=128,2,1",
+    "case Probe/ProbeBench.RunKernel/4: gemm=6 fill=3 fillVal=2 vantor=6 live=163840 grid=1,2,1 block=256,1,1",
+    "case Probe/ProbeBench.RunKernel/5: gemm=6 fill=3 fillVal=2 vantor=6 live=163840 grid=2,8,1 block=256,1,1",
+    "case Probe/ProbeBench.RunKernel/6: gemm=0 fill=0 fillVal=0 vantor=0 live=163840 grid=- block=-",
+    // Row-major C: refilled column-major for the reference.
+    "case Probe/ProbeBench.RunKernel/7: gemm=6 fill=4 fillVal=2 vantor=6 live=163840 grid=8,2,1 block=64,4,1",
+    "case Probe/ProbeBench.RunKernel/8: gemm=6 fill=4 fillVal=2 vantor=6 live=163840 grid=2,1,1 block=128,2,1",
+    "case Probe/ProbeBench.RunKernel/9: gemm=6 fill=4 fillVal=2 vantor=6 live=163840 grid=4,4,1 block=128,2,1",
+    "case Probe/ProbeBench.RunKernel/10: gemm=6 fill=4 fillVal=2 vantor=6 live=163840 grid=1,2,1 block=256,1,1",
+    "case Probe/ProbeBench.RunKernel/11: gemm=6 fill=4 fillVal=2 vantor=6 live=163840 grid=2,8,1 block=256,1,1",
+    "case Probe/ProbeBench.RunKernel/12: gemm=0 fill=0 fillVal=0 vantor=0 live=0 grid=- block=-",
+    "case Probe/ProbeBench.RunKernel/13: gemm=6 fill=3 fillVal=2 vantor=6 live=196608 grid=4,1,1 block=64,4,1",
+    "case Probe/ProbeBench.RunKernel/14: gemm=0 fill=0 fillVal=0 vantor=0 live=196608 grid=- block=-",
+    "case Probe/ProbeBench.RunKernel/15: gemm=6 fill=3 fillVal=2 vantor=6 live=196608 grid=2,2,1 block=128,2,1",
+    "case Probe/ProbeBench.RunKernel/16: gemm=0 fill=0 fillVal=0 vantor=0 live=196608 grid=- block=-",
+    "case Probe/ProbeBench.RunKernel/17: gemm=6 fill=3 fillVal=2 vantor=6 live=196608 grid=1,4,1 block=256,1,1",
+    // Each change of type pair releases the previous set.
+    "case Probe/ProbeTypes.RunKernelWithoutWarmup/0: gemm=6 fill=3 fillVal=2 vantor=6 live=40960 grid=2,2,1 block=128,2,1",
+    "case Probe/ProbeTypes.RunKernelWithoutWarmup/1: gemm=6 fill=3 fillVal=2 vantor=6 live=131072 grid=2,2,1 block=128,2,1",
+    "case Probe/ProbeTypes.RunKernelWithoutWarmup/2: gemm=6 fill=3 fillVal=2 vantor=6 live=65536 grid=2,2,1 block=128,2,1",
+    "case Probe/ProbeTypes.RunKernelWithoutWarmup/3: gemm=6 fill=3 fillVal=2 vantor=6 live=49152 grid=2,2,1 block=128,2,1",
+    "case Probe/ProbeFp8Late.RunKernelWithoutWarmup/0: gemm=6 fill=3 fillVal=1 vantor=0 live=40960 grid=2,2,1 block=128,2,1",
+};
+
+TEST(GemmProgram, LaunchesAndBufferSetsCaseByCase) {
+    const RunResult result = runProbe({}, {{"GEMM_PROBE_LOG", "1"}});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(caseLines(result.err), kWave64Log);
+}
+
+struct WarmupCase {
+    const char* label;
+    std::string filter;
+    std::vector<std::string> log;
+};
+
+TEST(GemmProgram, WarmupOncePerProcess) {
+    const std::vector<WarmupCase> cases = {
+        {"first runnable benchmark case runs and is set up twice",
+         "Probe/ProbeBench.RunKernel/1:Probe/ProbeBench.RunKernel/3",
+         {"case Probe/ProbeBench.RunKernel/1: gemm=12 fill=6 fillVal=4 vantor=12 live=163840 grid=8,2,1 block=64,4,1",
+          kWave64Log[6]}},
+        {"a suite without warm-up neither runs nor marks it",
+         "Probe/ProbeFp8First.RunKernelWithoutWarmup/0:Probe/ProbeBench.RunKernel/2",
+         {kWave64Log[0],
+          "case Probe/ProbeBench.RunKernel/2: gemm=12 fill=6 fillVal=4 vantor=12 live=28672 grid=2,1,1 block=128,2,1"}},
+        {"a skipped first case uses up the warm-up",
+         "Probe/ProbeBench.RunKernel/0:Probe/ProbeBench.RunKernel/2",
+         {kWave64Log[3],
+          "case Probe/ProbeBench.RunKernel/2: gemm=6 fill=3 fillVal=2 vantor=6 live=28672 grid=2,1,1 block=128,2,1"}},
+    };
+    for (const WarmupCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        const RunResult result = runProbe({filter(c.filter)}, {{"GEMM_PROBE_LOG", "1"}});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(caseLines(result.err), c.log);
+    }
+}
+
+TEST(GemmProgram, WaveThirtyTwoGeometry) {
+    const RunResult result =
+        runProbe({filter("Probe/ProbeBench.RunKernel/1:Probe/ProbeBench.RunKernel/13:"
+                         "Probe/ProbeBench.RunKernel/15:Probe/ProbeBench.RunKernel/17")},
+                 {{"KORZEL_DEVICE", "lumea"}, {"GEMM_PROBE_LOG", "1"}});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    // Thread blocks (32, 4), (64, 2), (128, 1); with the 32 x 32 tile a
+    // 32 x 4 block covers 32 x 128 of C.
+    expectTable(
+        tableLines(result.out),
+        {kFullHeader,
+         bench("32, 4, 16, 16, 16, 128, 128, 64, 2, 64, 128, 2, 128, 128, T_T_N_N, bf16_f32_f32",
+               kLarge),
+         bench("32, 4, 32, 32, 16, 128, 128, 64, 2, 128, 64, 2, 128, 128, N_N_N_N, f32_f32_f32",
+               kLarge),
+         bench("64, 2, 32, 32, 16, 128, 128, 64, 2, 128, 64, 2, 128, 128, N_N_N_N, f32_f32_f32",
+               kLarge),
+         bench("128, 1, 32, 32, 16, 128, 128, 64, 2, 128, 64, 2, 128, 128, N_N_N_N, f32_f32_f32",
+               kLarge)});
+    const std::vector<std::string> expected = {
+        "case Probe/ProbeBench.RunKernel/1: gemm=12 fill=6 fillVal=4 vantor=12 live=163840 grid=8,2,1 block=32,4,1",
+        "case Probe/ProbeBench.RunKernel/13: gemm=6 fill=3 fillVal=2 vantor=6 live=196608 grid=4,1,1 block=32,4,1",
+        "case Probe/ProbeBench.RunKernel/15: gemm=6 fill=3 fillVal=2 vantor=6 live=196608 grid=2,2,1 block=64,2,1",
+        "case Probe/ProbeBench.RunKernel/17: gemm=6 fill=3 fillVal=2 vantor=6 live=196608 grid=1,4,1 block=128,1,1",
+    };
+    EXPECT_EQ(caseLines(result.err), expected);
+}
+
+struct PeakCase {
+    const char* profile;
+    // Flops per clock and compute unit of i8, f64, xf32 and bf16 on it.
+    std::vector<double> multipliers;
+};
+
+TEST(GemmProgram, EfficiencyAgainstTheDevicePeak) {
+    // One compute unit at 1 MHz: a peak small enough for nonzero figures.
+    const std::vector<PeakCase> cases = {
+        {"tarnc", {1024, 256, 0, 1024}},
+        {"tarna", {1024, 0, 0, 512}},
+    };
+    for (const PeakCase& c : cases) {
+        SCOPED_TRACE(c.profile);
+        const RunResult result =
+            runProbe({filter("Probe/ProbeTypes.*")}, {{"KORZEL_DEVICE", c.profile},
+                                                      {"KORZEL_CU_COUNT", "1"},
+                                                      {"KORSMI_CLOCK_HZ", "1000000"}});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const std::vector<std::string> table = tableLines(result.out);
+        ASSERT_EQ(table.size(), 5u);
+        for (size_t i = 0; i < 4; ++i) {
+            SCOPED_TRACE(table[i + 1]);
+            const std::vector<std::string> fields = split(table[i + 1]);
+            ASSERT_EQ(fields.size(), 23u);
+            const double peak = 1 * c.multipliers[i] * 1 * 0.001;
+            const double tflops = std::stod(fields[18]);
+            const double refTflops = std::stod(fields[20]);
+            ASSERT_GT(tflops, 0.0);
+            ASSERT_GT(refTflops, 0.0);
+            if (peak == 0.0) {
+                EXPECT_EQ(fields[19], "0");
+                EXPECT_EQ(fields[21], "0");
+            } else {
+                // The printed figures carry six digits.
+                EXPECT_NEAR(std::stoi(fields[19]), tflops / peak * 1e5, 1.0);
+                EXPECT_NEAR(std::stoi(fields[21]), refTflops / peak * 1e5, 1.0);
+            }
+        }
+    }
+}
+
+// googletest's own text of a parameter, as its JSON listing holds it, with
+// the escapes of "/" and of line ends undone.
+std::string listedParameters(const std::string& pattern) {
+    const std::string directory = check::makeTempDirectory();
+    const RunResult result = runProbe(
+        {"--gtest_list_tests", filter(pattern), "--gtest_output=json:list.json"}, {}, directory);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    std::string text = check::readFile(directory + "/list.json");
+    for (const auto& [escaped, plain] :
+         std::vector<std::pair<std::string, std::string>>{{"\\/", "/"}, {"\\n", "\n"}}) {
+        for (size_t at; (at = text.find(escaped)) != std::string::npos;)
+            text.replace(at, escaped.size(), plain);
+    }
+    return text;
+}
+
+TEST(GemmProgram, ParametersPrintTheUnsetKernel) {
+    const std::string text = listedParameters("Probe/ProbeBench.RunKernel/0:Probe/ProbeFp8First.*");
+    EXPECT_NE(text.find(", value = " + kFullHeader +
+                        "\n0, 0, 16, 16, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, T_T_N_N, bf16_f32_f32, "
+                        "0, 0, 0, -1, 0.000000, -1, BENCH\n), (64, 4), (64, 32, 64), 2, 2)\""),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(", value = " + kFloat8Header +
+                        "\n0, 0, 16, 16, 32, 0, 0, 0, 0, 0, 0, 0, 0, 0, T_T_N_N, bf8_f32_f32, "
+                        "0, 0, 0, -1, BENCH\n), (256, 1), (64, 64, 64), 2, 2)\""),
+              std::string::npos)
+        << text;
+}
+
+std::string vantorErrorLine(const std::string& needle) {
+    const char* file = "test/gemm/gemm_reference.cpp";
+    return std::string("Vantor error: '") + vantor_status_to_string(vantor_status_internal_error) +
+           "'(" + std::to_string(int(vantor_status_internal_error)) + ") at " +
+           check::sourcePath(file) + ":" + std::to_string(check::lineOf(file, needle));
+}
+
+std::string timingErrorLine(zelError_t status, const std::string& needle) {
+    return check::zelErrorLine(zelGetErrorString(status), status, "test/gemm/gemm_timing.cpp",
+                               needle);
+}
+
+struct FatalCase {
+    const char* label;
+    Env env;
+    std::string expected;
+};
+
+TEST(GemmProgram, RuntimeAndBlasFailuresAreFatal) {
+    const std::vector<FatalCase> cases = {
+        {"first event",
+         {{"KORZEL_FAIL", "zelEventCreate"}},
+         timingErrorLine(zelErrorInvalidValue, "CHECK_ZEL_ERROR(zelEventCreate(&startEvent))")},
+        {"second event",
+         {{"KORZEL_FAIL", "zelEventCreate@2"}},
+         timingErrorLine(zelErrorInvalidValue, "CHECK_ZEL_ERROR(zelEventCreate(&stopEvent))")},
+        {"first event of the reference",
+         {{"KORZEL_FAIL", "zelEventCreate@3"}},
+         timingErrorLine(zelErrorInvalidValue, "CHECK_ZEL_ERROR(zelEventCreate(&startEvent))")},
+        {"record after the cold runs",
+         {{"KORZEL_FAIL", "zelEventRecord"}},
+         timingErrorLine(zelErrorInvalidValue, "CHECK_ZEL_ERROR(zelEventRecord(stopEvent")},
+        {"record before a hot run",
+         {{"KORZEL_FAIL", "zelEventRecord@2"}},
+         timingErrorLine(zelErrorInvalidValue, "CHECK_ZEL_ERROR(zelEventRecord(startEvent")},
+        {"wait after the cold runs",
+         {{"KORZEL_FAIL", "zelEventSynchronize"}},
+         timingErrorLine(zelErrorInvalidValue, "CHECK_ZEL_ERROR(zelEventSynchronize(stopEvent))")},
+        {"elapsed time",
+         {{"KORZEL_FAIL", "zelEventElapsedTime"}},
+         timingErrorLine(zelErrorInvalidValue, "CHECK_ZEL_ERROR(zelEventElapsedTime(")},
+        {"event release",
+         {{"KORZEL_FAIL", "zelEventDestroy"}},
+         timingErrorLine(zelErrorInvalidValue, "CHECK_ZEL_ERROR(zelEventDestroy(startEvent))")},
+        {"second event release",
+         {{"KORZEL_FAIL", "zelEventDestroy@2"}},
+         timingErrorLine(zelErrorInvalidValue, "CHECK_ZEL_ERROR(zelEventDestroy(stopEvent))")},
+        {"failed launch",
+         {{"KORZEL_FAIL", "zelExtLaunchKernel@4"}},
+         timingErrorLine(zelErrorLaunchFailure, "CHECK_ZEL_ERROR(zelGetLastError())")},
+        {"last-error query",
+         {{"KORZEL_FAIL", "zelGetLastError"}},
+         timingErrorLine(zelErrorInvalidValue, "CHECK_ZEL_ERROR(zelGetLastError())")},
+        {"buffer allocation",
+         {{"KORZEL_FAIL", "zelMalloc@5"}},
+         check::zelErrorLine(zelGetErrorString(zelErrorOutOfMemory), zelErrorOutOfMemory,
+                             "test/zel_resource_impl.hpp", "CHECK_ZEL_ERROR(zelMalloc")},
+        {"BLAS handle",
+         {{"VANTOR_FAIL", "vantor_create_handle"}},
+         vantorErrorLine("CHECK_VANTOR_ERROR(vantor_create_handle(&handle))")},
+        {"BLAS gemm of a hot run",
+         {{"VANTOR_FAIL", "vantor_gemm_ex@4"}},
+         vantorErrorLine("CHECK_VANTOR_ERROR(dispatch_Vantor(")},
+    };
+    for (const FatalCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        const RunResult result =
+            runProbe({filter("Probe/ProbeTypes.RunKernelWithoutWarmup/3")}, c.env);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(check::lines(result.err), std::vector<std::string>{c.expected});
+        EXPECT_TRUE(tableLines(result.out).empty()) << result.out;
+    }
+}
+
+}  // namespace

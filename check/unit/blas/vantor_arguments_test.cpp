@@ -1,0 +1,175 @@
+// vantor_gemm_ex argument checks, handle life cycle and status names.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <vantor/emulation.h>
+#include <vantor/vantor.h>
+
+#include "host_matrix.hpp"
+
+namespace {
+
+using gemm_test::DeviceCopy;
+
+// A valid f32 call (A 4 x 3, B 3 x 5, both untransposed) that each case
+// spoils in one way.
+struct Call {
+    vantor_handle handle;
+    vantor_operation opA = vantor_operation_none, opB = vantor_operation_none;
+    vantor_int m = 4, n = 5, k = 3;
+    const void* alpha;
+    const void* a;
+    vantor_datatype aType = vantor_datatype_f32_r;
+    vantor_int lda = 4;
+    const void* b;
+    vantor_datatype bType = vantor_datatype_f32_r;
+    vantor_int ldb = 3;
+    const void* beta;
+    const void* c;
+    vantor_datatype cType = vantor_datatype_f32_r;
+    vantor_int ldc = 4;
+    void* d;
+    vantor_datatype dType = vantor_datatype_f32_r;
+    vantor_int ldd = 4;
+    vantor_datatype computeType = vantor_datatype_f32_r;
+    vantor_gemm_algo algo = vantor_gemm_algo_standard;
+
+    vantor_status run() const {
+        return vantor_gemm_ex(handle, opA, opB, m, n, k, alpha, a, aType, lda, b, bType, ldb, beta,
+                              c, cType, ldc, d, dType, ldd, computeType, algo, 0, 0);
+    }
+};
+
+struct ErrorCase {
+    const char* name;
+    std::function<void(Call&)> spoil;
+    vantor_status expected;
+};
+
+class VantorArguments : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(vantor_emulation::setFaults(""));
+        ASSERT_EQ(vantor_create_handle(&mHandle), vantor_status_success);
+        mCall.handle = mHandle;
+        mCall.alpha = &mAlpha;
+        mCall.beta = &mBeta;
+        mCall.a = mA.get();
+        mCall.b = mB.get();
+        mCall.c = mC.get();
+        mCall.d = mD.get();
+    }
+    void TearDown() override { vantor_destroy_handle(mHandle); }
+
+    vantor_handle mHandle = nullptr;
+    float mAlpha = 1, mBeta = 1;
+    // Large enough for every shape below; the host array stays to compare against.
+    DeviceCopy<float> mA{std::vector<float>(20, 1.0f)}, mB{std::vector<float>(15, 1.0f)};
+    DeviceCopy<float> mC{std::vector<float>(20, 1.0f)}, mD{std::vector<float>(20, 9.0f)};
+    std::vector<float> mHost{std::vector<float>(64, 0.0f)};
+    Call mCall;
+};
+
+TEST_F(VantorArguments, ValidCallSucceeds) { EXPECT_EQ(mCall.run(), vantor_status_success); }
+
+TEST_F(VantorArguments, EachBadArgumentHasItsStatusAndLeavesDUntouched) {
+    vantor_handle destroyed = nullptr;
+    ASSERT_EQ(vantor_create_handle(&destroyed), vantor_status_success);
+    ASSERT_EQ(vantor_destroy_handle(destroyed), vantor_status_success);
+    float* host = mHost.data();
+    const std::vector<ErrorCase> cases = {
+        {"null handle", [](Call& c) { c.handle = nullptr; }, vantor_status_invalid_handle},
+        {"destroyed handle", [&](Call& c) { c.handle = destroyed; }, vantor_status_invalid_handle},
+        {"unknown operation", [](Call& c) { c.opA = vantor_operation(7); },
+         vantor_status_invalid_value},
+        {"negative m", [](Call& c) { c.m = -1; }, vantor_status_invalid_size},
+        {"negative n", [](Call& c) { c.n = -2; }, vantor_status_invalid_size},
+        {"negative k", [](Call& c) { c.k = -3; }, vantor_status_invalid_size},
+        {"lda below m", [](Call& c) { c.lda = 3; }, vantor_status_invalid_size},
+        {"lda below k for op(A) transposed",
+         [](Call& c) { c.opA = vantor_operation_transpose; c.lda = 2; },
+         vantor_status_invalid_size},
+        {"ldb below k", [](Call& c) { c.ldb = 2; }, vantor_status_invalid_size},
+        {"ldb below n for op(B) transposed",
+         [](Call& c) { c.opB = vantor_operation_transpose; c.ldb = 4; },
+         vantor_status_invalid_size},
+        {"ldc below m", [](Call& c) { c.ldc = 3; }, vantor_status_invalid_size},
+        {"ldd below m", [](Call& c) { c.ldd = 3; }, vantor_status_invalid_size},
+        {"unknown algorithm", [](Call& c) { c.algo = vantor_gemm_algo(5); },
+         vantor_status_invalid_value},
+        {"f16 output", [](Call& c) { c.cType = c.dType = vantor_datatype_f16_r; },
+         vantor_status_not_implemented},
+        {"A and B types differ", [](Call& c) { c.bType = vantor_datatype_f16_r; },
+         vantor_status_not_implemented},
+        {"f64 compute for f32 data", [](Call& c) { c.computeType = vantor_datatype_f64_r; },
+         vantor_status_not_implemented},
+        {"i8 input with f32 output", [](Call& c) { c.aType = c.bType = vantor_datatype_i8_r; },
+         vantor_status_not_implemented},
+        {"null alpha", [](Call& c) { c.alpha = nullptr; }, vantor_status_invalid_pointer},
+        {"null beta", [](Call& c) { c.beta = nullptr; }, vantor_status_invalid_pointer},
+        {"null A", [](Call& c) { c.a = nullptr; }, vantor_status_invalid_pointer},
+        {"null B", [](Call& c) { c.b = nullptr; }, vantor_status_invalid_pointer},
+        {"null C", [](Call& c) { c.c = nullptr; }, vantor_status_invalid_pointer},
+        {"null D", [](Call& c) { c.d = nullptr; }, vantor_status_invalid_pointer},
+        {"host pointer for A", [=](Call& c) { c.a = host; }, vantor_status_invalid_pointer},
+        {"host pointer for D", [=](Call& c) { c.d = host; }, vantor_status_invalid_pointer},
+        {"D past its allocation", [](Call& c) { c.ldd = 5; }, vantor_status_invalid_pointer},
+    };
+    for (const ErrorCase& errorCase : cases) {
+        SCOPED_TRACE(errorCase.name);
+        Call call = mCall;
+        errorCase.spoil(call);
+        EXPECT_EQ(call.run(), errorCase.expected);
+        EXPECT_EQ(mD.read(), std::vector<float>(20, 9.0f));
+        EXPECT_EQ(mHost, std::vector<float>(64, 0.0f));
+    }
+}
+
+TEST_F(VantorArguments, EmptyProductsNeedNoPointers) {
+    for (const auto& [m, n] : {std::pair{0, 5}, std::pair{4, 0}}) {
+        Call call = mCall;
+        call.m = m;
+        call.n = n;
+        call.lda = call.ldc = call.ldd = 4;
+        call.a = call.b = call.c = nullptr;
+        call.d = nullptr;
+        EXPECT_EQ(call.run(), vantor_status_success) << m << " x " << n;
+    }
+    // k = 0 reads neither A nor B: D = beta * C.
+    Call call = mCall;
+    call.k = 0;
+    call.ldb = 1;
+    call.a = call.b = nullptr;
+    EXPECT_EQ(call.run(), vantor_status_success);
+    EXPECT_EQ(mD.read(), std::vector<float>(20, 1.0f));
+}
+
+TEST(VantorHandles, CreateAndDestroy) {
+    ASSERT_TRUE(vantor_emulation::setFaults(""));
+    const size_t before = vantor_emulation::liveHandles();
+    vantor_handle first = nullptr, second = nullptr;
+    ASSERT_EQ(vantor_create_handle(&first), vantor_status_success);
+    ASSERT_EQ(vantor_create_handle(&second), vantor_status_success);
+    EXPECT_NE(first, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(vantor_emulation::liveHandles(), before + 2);
+    EXPECT_EQ(vantor_destroy_handle(first), vantor_status_success);
+    EXPECT_EQ(vantor_destroy_handle(first), vantor_status_invalid_handle);
+    EXPECT_EQ(vantor_destroy_handle(nullptr), vantor_status_invalid_handle);
+    EXPECT_EQ(vantor_destroy_handle(second), vantor_status_success);
+    EXPECT_EQ(vantor_emulation::liveHandles(), before);
+    EXPECT_EQ(vantor_create_handle(nullptr), vantor_status_invalid_pointer);
+}
+
+TEST(VantorStatus, Names) {
+    EXPECT_STREQ(vantor_status_to_string(vantor_status_success), "vantor_status_success");
+    EXPECT_STREQ(vantor_status_to_string(vantor_status_invalid_size), "vantor_status_invalid_size");
+    EXPECT_STREQ(vantor_status_to_string(vantor_status_internal_error),
+                 "vantor_status_internal_error");
+    EXPECT_STREQ(vantor_status_to_string(vantor_status(12345)), "<undefined vantor_status>");
+}
+
+}  // namespace

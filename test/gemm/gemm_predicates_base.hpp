@@ -1,0 +1,135 @@
+// Which device-kernel instances exist: the compile-time predicates common to
+// every GEMM kernel variant (element type, block, target, wave size and
+// thread-block shape).
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+#include <velmosa/velmosa.hpp>
+
+#include "zel_device.hpp"
+
+namespace velmosa {
+namespace detail {
+
+using Arch = ZelDevice::zelQorArch_t;
+
+constexpr bool isWave64Target(uint32_t arch) {
+    return arch == ZelDevice::TARNA || arch == ZelDevice::TARNB || arch == ZelDevice::TARNC ||
+           arch == ZelDevice::TARND;
+}
+
+constexpr bool isWave32Target(uint32_t arch) {
+    return (arch >= ZelDevice::LUMEA && arch <= ZelDevice::LUMEJ) ||
+           (arch >= ZelDevice::PYRAA && arch <= ZelDevice::PYRAC);
+}
+
+// The wave size of the target's family; 0 for an unknown id.
+constexpr uint32_t familyWaveSize(uint32_t arch) {
+    return isWave64Target(arch) ? 64u : (isWave32Target(arch) ? 32u : 0u);
+}
+
+// TBlockX in {32, 64, 128, 256}, TBlockY in {1, 2, 4}, at least one wave
+// wide and at most 256 threads.
+constexpr bool isAdmissibleShape(uint32_t tBlockX, uint32_t tBlockY, uint32_t waveSize) {
+    const bool width = tBlockX == 32 || tBlockX == 64 || tBlockX == 128 || tBlockX == 256;
+    const bool height = tBlockY == 1 || tBlockY == 2 || tBlockY == 4;
+    return width && height && tBlockX >= waveSize && tBlockX * tBlockY <= 256;
+}
+
+enum class InputFamily { Fp8, Fp8Fnuz, Int8, Half16, Float32, XFloat32, Float64, Other };
+
+template <typename InputT>
+constexpr InputFamily inputFamily() {
+    if constexpr (std::is_same_v<InputT, __zel_fp8_e4m3> || std::is_same_v<InputT, __zel_fp8_e5m2>) {
+        return InputFamily::Fp8;
+    } else if constexpr (std::is_same_v<InputT, __zel_fp8_e4m3_fnuz> ||
+                         std::is_same_v<InputT, __zel_fp8_e5m2_fnuz>) {
+        return InputFamily::Fp8Fnuz;
+    } else if constexpr (std::is_same_v<InputT, signed char>) {
+        return InputFamily::Int8;
+    } else if constexpr (std::is_same_v<InputT, zel_bfloat16> || std::is_same_v<InputT, _Float16> ||
+                         std::is_same_v<InputT, __half>) {
+        return InputFamily::Half16;
+    } else if constexpr (std::is_same_v<InputT, float>) {
+        return InputFamily::Float32;
+    } else if constexpr (std::is_same_v<InputT, velmosa_xfloat32>) {
+        return InputFamily::XFloat32;
+    } else if constexpr (std::is_same_v<InputT, double>) {
+        return InputFamily::Float64;
+    } else {
+        return InputFamily::Other;
+    }
+}
+
+// The targets that hold instances for an input family and square block.
+constexpr bool hasInstances(InputFamily family, uint32_t block, uint32_t blockK, uint32_t arch) {
+    const bool tarn = isWave64Target(arch);
+    const bool any = tarn || isWave32Target(arch);
+    const bool k16to64 = blockK == 16 || blockK == 32 || blockK == 64;
+    const bool k32or64 = blockK == 32 || blockK == 64;
+    const bool k16or32 = blockK == 16 || blockK == 32;
+    switch (family) {
+        case InputFamily::Fp8: {
+            const bool fp8Wave32 = arch == ZelDevice::LUMEI || arch == ZelDevice::LUMEJ ||
+                                   arch == ZelDevice::PYRAA || arch == ZelDevice::PYRAB ||
+                                   arch == ZelDevice::PYRAC;
+            if (block == 16 && blockK == 16) return fp8Wave32;
+            if (block == 16 && k32or64) return fp8Wave32 || arch == ZelDevice::TARND;
+            if (block == 32 && k16or32) return arch == ZelDevice::TARND;
+            return false;
+        }
+        case InputFamily::Fp8Fnuz:
+            if (block == 16 && k32or64) return arch == ZelDevice::TARNC;
+            if (block == 32 && k16or32) return arch == ZelDevice::TARNC;
+            return false;
+        case InputFamily::Int8:
+            if (block == 16 && blockK == 16) {
+                return arch == ZelDevice::TARNA || arch == ZelDevice::TARNB || isWave32Target(arch);
+            }
+            if (block == 16 && k32or64) return any;
+            if (block == 32 && k16or32) return tarn;
+            return false;
+        case InputFamily::Half16:
+            if (block == 16 && k16to64) return any;
+            if (block == 32 && k16or32) return tarn;
+            return false;
+        case InputFamily::Float32:
+            if (block == 16 && (blockK == 4 || k16to64)) return tarn;
+            if (block == 32 && k16or32) return tarn;
+            return false;
+        case InputFamily::XFloat32:
+            if ((block == 16 && k16to64) || (block == 32 && k16or32)) return arch == ZelDevice::TARNC;
+            return false;
+        case InputFamily::Float64:
+            if (block == 16 && (blockK == 4 || k16to64)) {
+                return arch == ZelDevice::TARNB || arch == ZelDevice::TARNC || arch == ZelDevice::TARND;
+            }
+            return false;
+        case InputFamily::Other:
+            return false;
+    }
+    return false;
+}
+
+}  // namespace detail
+
+// Common predicates of every GEMM kernel variant: an instance exists for a
+// listed (input type, block, target), with the target's family wave size
+// and an admissible thread-block shape.
+template <uint32_t BlockM, uint32_t BlockN, uint32_t BlockK, typename InputT, typename OutputT,
+          typename ComputeT, uint32_t BlocksX, uint32_t BlocksY, uint32_t TBlockX, uint32_t TBlockY,
+          uint32_t WaveSize, uint32_t ArchId>
+struct GemmPredicatesBase {
+    static constexpr bool enableBuild() {
+        return BlockM == BlockN &&
+               detail::hasInstances(detail::inputFamily<InputT>(), BlockM, BlockK, ArchId) &&
+               WaveSize == detail::familyWaveSize(ArchId) &&
+               detail::isAdmissibleShape(TBlockX, TBlockY, WaveSize);
+    }
+
+    static constexpr bool enableRun() { return enableBuild(); }
+};
+
+}  // namespace velmosa

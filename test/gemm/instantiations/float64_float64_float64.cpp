@@ -1,0 +1,6 @@
+// GemmKernelBase for (double, double, double): every block tile and layout combination.
+#include "gemm/gemm_kernel_base_impl.hpp"
+
+namespace velmosa {
+VELMOSA_GEMM_TILE_INSTANCES(VELMOSA_GEMM_DEFINE_INSTANCE, double, double, double)
+}  // namespace velmosa

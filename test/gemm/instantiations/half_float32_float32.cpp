@@ -1,0 +1,6 @@
+// GemmKernelBase for (__half, float, float): every block tile and layout combination.
+#include "gemm/gemm_kernel_base_impl.hpp"
+
+namespace velmosa {
+VELMOSA_GEMM_TILE_INSTANCES(VELMOSA_GEMM_DEFINE_INSTANCE, __half, float, float)
+}  // namespace velmosa
