@@ -1,0 +1,37 @@
+// Benchmark suite _32x32_TT: every element type but double with 32x32 tiles
+// of depth 16 and 32, A and B row-major.
+#include <memory>
+#include <vector>
+
+#include "kernel_generator.hpp"
+#include "gemm/gemm_PGR0_LB0_MP0_SB_NC/detail/kernel_generator_impl.hpp"
+#include "gemm/gemm_PGR0_LB0_MP0_SB_NC/test/common_test_params.hpp"
+#include "gemm/gemm_PGR0_LB0_MP0_SB_NC/test/kernel_classes.hpp"
+#include "gemm/gemm_PGR0_LB0_MP0_SB_NC/test/kernel_lists.hpp"
+#include "gemm/gemm_PGR0_LB0_MP0_SB_NC/test/suite_params.hpp"
+
+namespace velmosa {
+
+// The classes of this suite, also used by the regression suite.
+VELMOSA_SB_SUITE_32X32(VELMOSA_SB_DEFINE_CLASS, row_major, row_major)
+
+namespace {
+
+struct TestParams : public CommonTestParams {
+    using Kernels = catalogue::KernelListT<catalogue::FirstTenTypes, catalogue::Blocks32x32,
+                                           std::tuple<catalogue::TT>>;
+
+    static std::vector<std::shared_ptr<KernelI>> kernels() {
+        return KernelGenerator<Kernels, KernelGenerator_PGR0_LB0_MP0_SB_NC>::generate();
+    }
+};
+
+}  // namespace
+}  // namespace velmosa
+
+class _32x32_TT : public velmosa::GemmTest {};
+
+TEST_P(_32x32_TT, RunKernel) { RunKernel(); }
+
+INSTANTIATE_TEST_SUITE_P(Gemm_PGR0_LB0_MP0_SB_NC, _32x32_TT,
+                         velmosa::suiteParams<velmosa::TestParams>());

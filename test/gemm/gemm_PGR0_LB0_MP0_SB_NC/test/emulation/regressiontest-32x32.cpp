@@ -1,0 +1,38 @@
+// Emulation regression suite EmulationRegression_32x32: every element type
+// but double with 32x32 tiles of depth 16 and 32, in all four A/B layouts,
+// one small case per kernel.
+#include <memory>
+#include <vector>
+
+#include "kernel_generator.hpp"
+#include "gemm/gemm_PGR0_LB0_MP0_SB_NC/detail/kernel_generator_impl.hpp"
+#include "gemm/gemm_PGR0_LB0_MP0_SB_NC/test/emulation/common_test_emulation_params.hpp"
+#include "gemm/gemm_PGR0_LB0_MP0_SB_NC/test/kernel_classes.hpp"
+#include "gemm/gemm_PGR0_LB0_MP0_SB_NC/test/kernel_lists.hpp"
+#include "gemm/gemm_PGR0_LB0_MP0_SB_NC/test/suite_params.hpp"
+
+namespace velmosa {
+
+// Compiled by the four _32x32 benchmark units.
+VELMOSA_SB_ALL_LAYOUTS(VELMOSA_SB_SUITE_32X32, VELMOSA_SB_DECLARE_CLASS)
+
+namespace {
+
+struct TestParams : public EmulationCommonTestParams {
+    using Kernels = catalogue::KernelListT<catalogue::FirstTenTypes, catalogue::Blocks32x32,
+                                           catalogue::AllLayouts>;
+
+    static std::vector<std::shared_ptr<KernelI>> kernels() {
+        return KernelGenerator<Kernels, KernelGenerator_PGR0_LB0_MP0_SB_NC>::generate();
+    }
+};
+
+}  // namespace
+}  // namespace velmosa
+
+class EmulationRegression_32x32 : public velmosa::GemmTest {};
+
+TEST_P(EmulationRegression_32x32, RunKernelWithoutWarmup) { RunKernelWithoutWarmup(); }
+
+INSTANTIATE_TEST_SUITE_P(Gemm_PGR0_LB0_MP0_SB_NC, EmulationRegression_32x32,
+                         velmosa::suiteParams<velmosa::TestParams>());
