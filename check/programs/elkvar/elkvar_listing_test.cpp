@@ -1,0 +1,191 @@
+// elkvar's test list on emulated devices of each wave size and 8-bit float
+// kind: its suites in registration order, their test counts and indices,
+// and one kernel object per catalogue entry.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "elkvar_catalogue.hpp"
+#include "program_test_util.hpp"
+#include "run_program.hpp"
+
+namespace {
+
+using elkvar::Device;
+using elkvar::Suite;
+
+const char* const kDevices[] = {"tarna", "tarnc", "tarnd", "lumea", "lumei"};
+
+check::RunResult elkvar(const std::string& device, const std::vector<std::string>& args) {
+    check::RunOptions options;
+    options.env["KORZEL_DEVICE"] = device;
+    return check::runProgram(ELKVAR_PROGRAM, args, options);
+}
+
+size_t entries(const std::vector<const Suite*>& suites, const Device& device) {
+    size_t total = 0;
+    for (const Suite* suite : suites) total += elkvar::keptEntries(*suite, device).size();
+    return total;
+}
+
+// The catalogue model itself against the totals the suite tables state.
+TEST(ElkvarCatalogue, ModelHoldsTheStatedTotals) {
+    std::vector<const Suite*> bench, smoke, regression;
+    for (const Suite& suite : elkvar::suites()) {
+        if (!suite.emulation)
+            bench.push_back(&suite);
+        else if (suite.name.find("Smoke") != std::string::npos)
+            smoke.push_back(&suite);
+        else
+            regression.push_back(&suite);
+    }
+    ASSERT_EQ(bench.size(), 20u);
+    ASSERT_EQ(smoke.size(), 9u);
+    ASSERT_EQ(regression.size(), 2u);
+    size_t all = 0;
+    std::set<std::tuple<int, uint32_t, uint32_t, uint32_t, bool, bool, uint32_t, uint32_t>> classes;
+    for (const Suite& suite : elkvar::suites()) {
+        all += suite.entries.size();
+        for (const elkvar::Entry& e : suite.entries) {
+            classes.insert({int(e.input), e.blockM, e.blockN, e.blockK, e.rowMajorA, e.rowMajorB,
+                            e.blocksX, e.blocksY});
+        }
+    }
+    EXPECT_EQ(all, 575u);
+    EXPECT_EQ(classes.size(), 543u);
+
+    struct Expected {
+        const char* device;
+        size_t bench, smoke, regression;
+    };
+    for (const Expected& row : {Expected{"tarna", 247, 36, 80}, Expected{"lumea", 247, 36, 80},
+                                Expected{"tarnc", 321, 44, 104}, Expected{"tarnd", 321, 44, 104},
+                                Expected{"lumei", 321, 44, 104}}) {
+        SCOPED_TRACE(row.device);
+        const Device device = elkvar::device(row.device);
+        EXPECT_EQ(entries(bench, device), row.bench);
+        EXPECT_EQ(entries(smoke, device), row.smoke);
+        EXPECT_EQ(entries(regression, device), row.regression);
+    }
+    EXPECT_EQ(elkvar::keptEntries(elkvar::suite("_16x16_NN_1x1"), elkvar::device("tarna")).size(),
+              21u);
+    EXPECT_EQ(elkvar::keptEntries(elkvar::suite("_16x16_NN_1x1"), elkvar::device("tarnc")).size(),
+              27u);
+    EXPECT_EQ(
+        elkvar::keptEntries(elkvar::suite("EmulationRegression_16x16_4x2"), elkvar::device("lumea"))
+            .size(),
+        56u);
+    EXPECT_EQ(
+        elkvar::keptEntries(elkvar::suite("EmulationRegression_32x32_4x2"), elkvar::device("lumea"))
+            .size(),
+        24u);
+}
+
+class ElkvarListing : public testing::TestWithParam<const char*> {};
+
+// Every test of all 31 suites, in registration and index order; the 8-bit
+// float smoke suites the device lacks list nothing and add no failing check.
+TEST_P(ElkvarListing, ListsEverySuiteInOrderWithItsTests) {
+    const Device device = elkvar::device(GetParam());
+    const check::RunResult run = elkvar(device.name, {"--gtest_list_tests", "--gtest_filter=*"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<std::string> expected;
+    for (const Suite& suite : elkvar::suites()) {
+        for (const std::string& name : elkvar::testNames(suite, device)) expected.push_back(name);
+    }
+    const std::vector<std::string> listed = check::listedTests(run.out);
+    EXPECT_EQ(listed.size(), expected.size());
+    const auto [got, want] =
+        std::mismatch(listed.begin(), listed.end(), expected.begin(), expected.end());
+    EXPECT_TRUE(got == listed.end() && want == expected.end())
+        << "first difference: " << (got == listed.end() ? "(end)" : *got) << " instead of "
+        << (want == expected.end() ? "(end)" : *want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, ElkvarListing, testing::ValuesIn(kDevices));
+
+std::set<std::string> suitesOf(const std::vector<std::string>& names) {
+    std::set<std::string> result;
+    for (const std::string& name : names) result.insert(name.substr(0, name.find('.')));
+    return result;
+}
+
+// The suites whose names pass `keep` and that have tests on the device.
+std::set<std::string> suitesWhere(bool (*keep)(const std::string&), const Device& device) {
+    std::set<std::string> result;
+    for (const Suite& suite : elkvar::suites()) {
+        if (keep(suite.name) && !elkvar::keptEntries(suite, device).empty()) {
+            result.insert(std::string(elkvar::kPrefix) + "/" + suite.name);
+        }
+    }
+    return result;
+}
+
+// The default filter runs the benchmark suites; the emulation option picks
+// the smoke or the regression suites; a --gtest_filter replaces it.
+TEST(ElkvarSelection, EmulationOptionSelectsTheSuites) {
+    const Device device = elkvar::device("tarnc");
+    const auto bench = suitesWhere(
+        [](const std::string& s) { return s.find("Emulation") == std::string::npos; }, device);
+    const auto smoke = suitesWhere(
+        [](const std::string& s) { return s.find("EmulationSmoke") != std::string::npos; }, device);
+    const auto regression = suitesWhere(
+        [](const std::string& s) { return s.find("EmulationRegression") != std::string::npos; },
+        device);
+    ASSERT_EQ(bench.size(), 20u);
+    ASSERT_EQ(smoke.size(), 7u);  // the two OCP 8-bit float suites are empty
+    ASSERT_EQ(regression.size(), 2u);
+    const std::set<std::string> oneSuite = {std::string(elkvar::kPrefix) + "/_32x32_TT_2x2"};
+    const std::pair<std::vector<std::string>, std::set<std::string>> cases[] = {
+        {{}, bench},
+        {{"--emulation", "smoke"}, smoke},
+        {{"--emulation", "regression"}, regression},
+        {{"--emulation", "extended"}, regression},
+        {{"--emulation", "smoke", "--gtest_filter=*_32x32_TT_2x2.*"}, oneSuite},
+    };
+    for (const auto& [args, expected] : cases) {
+        std::vector<std::string> all = args;
+        all.push_back("--gtest_list_tests");
+        const check::RunResult run = elkvar(device.name, all);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(suitesOf(check::listedTests(run.out)), expected) << testing::PrintToString(args);
+    }
+}
+
+std::string kernelPointer(const std::string& listedWithParams) {
+    const size_t at = listedWithParams.find("ptr = ");
+    if (at == std::string::npos) return "";
+    return listedWithParams.substr(at + 6, listedWithParams.find(',', at) - at - 6);
+}
+
+// Each entry is one kernel object, shared by its 42 (or 1) consecutive
+// tests, and no two entries share one.
+TEST(ElkvarKernelObjects, OnePerEntry) {
+    const Device device = elkvar::device("tarnd");
+    const check::RunResult run = elkvar(device.name, {"--gtest_list_tests", "--gtest_filter=*"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> listed = check::listedTests(run.out, true);
+    std::set<std::string> seen;
+    size_t at = 0;
+    for (const Suite& suite : elkvar::suites()) {
+        const size_t perKernel = elkvar::suiteCases(suite, device).size();
+        const size_t kernels = elkvar::keptEntries(suite, device).size();
+        ASSERT_LE(at + kernels * perKernel, listed.size());
+        for (size_t k = 0; k < kernels; ++k) {
+            const std::string pointer = kernelPointer(listed[at]);
+            ASSERT_FALSE(pointer.empty()) << listed[at];
+            EXPECT_TRUE(seen.insert(pointer).second) << listed[at];
+            for (size_t t = 0; t < perKernel; ++t, ++at) {
+                EXPECT_EQ(kernelPointer(listed[at]), pointer) << listed[at];
+            }
+        }
+    }
+    EXPECT_EQ(at, listed.size());
+    EXPECT_EQ(seen.size(), 321u + 44u + 104u);
+}
+
+}  // namespace

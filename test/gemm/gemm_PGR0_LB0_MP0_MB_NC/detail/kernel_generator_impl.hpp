@@ -1,0 +1,28 @@
+// Turns a multi-block catalogue entry into a kernel object.
+#pragma once
+
+#include <memory>
+#include <tuple>
+
+#include "gemm/gemm_PGR0_LB0_MP0_MB_NC/detail/kernel_impl.hpp"
+
+namespace velmosa {
+
+struct KernelGenerator_PGR0_LB0_MP0_MB_NC {
+    using ResultT = std::shared_ptr<KernelI>;
+
+    // Entry: input, output and compute type, BlockM, BlockN, BlockK (as
+    // integral constants), layout of A, of B, and of C and D, then BlocksX
+    // and BlocksY (as integral constants).
+    template <typename InputT, typename OutputT, typename ComputeT, typename BlockM, typename BlockN,
+              typename BlockK, typename LayoutA, typename LayoutB, typename LayoutCD,
+              typename BlocksX, typename BlocksY>
+    static ResultT generate(std::tuple<InputT, OutputT, ComputeT, BlockM, BlockN, BlockK, LayoutA,
+                                       LayoutB, LayoutCD, BlocksX, BlocksY>) {
+        return std::make_shared<Kernel_PGR0_LB0_MP0_MB_NC<
+            BlockM::value, BlockN::value, BlockK::value, InputT, OutputT, ComputeT, LayoutA, LayoutB,
+            LayoutCD, LayoutCD, BlocksX::value, BlocksY::value>>();
+    }
+};
+
+}  // namespace velmosa

@@ -1,0 +1,34 @@
+// Benchmark suite _16x16_NT_1x1: every element type with 16x16 tiles of
+// depth 16, 32 and 64, A column-major, B row-major, 1 x 1 blocks per wave.
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "kernel_generator.hpp"
+#include "gemm/gemm_PGR0_LB0_MP0_MB_NC/detail/kernel_generator_impl.hpp"
+#include "gemm/gemm_PGR0_LB0_MP0_MB_NC/test/common_test_params.hpp"
+#include "gemm/gemm_PGR0_LB0_MP0_MB_NC/test/kernel_lists.hpp"
+#include "gemm/gemm_PGR0_LB0_MP0_MB_NC/test/suite_params.hpp"
+
+namespace velmosa {
+namespace {
+
+struct TestParams : public CommonTestParams {
+    using Kernels = multi_block::KernelListT<multi_block::AllTypes,
+                                             multi_block::SquareBlocks<16, 16, 32, 64>,
+                                             std::tuple<multi_block::NT>, 1, 1>;
+
+    static std::vector<std::shared_ptr<KernelI>> kernels() {
+        return KernelGenerator<Kernels, KernelGenerator_PGR0_LB0_MP0_MB_NC>::generate();
+    }
+};
+
+}  // namespace
+}  // namespace velmosa
+
+class _16x16_NT_1x1 : public velmosa::GemmTest {};
+
+TEST_P(_16x16_NT_1x1, RunKernel) { RunKernel(); }
+
+INSTANTIATE_TEST_SUITE_P(Gemm_PGR0_LB0_MP0_MB_NC, _16x16_NT_1x1,
+                         velmosa::multiBlockSuiteParams<velmosa::TestParams>());
