@@ -8,7 +8,7 @@
 #include "gemm/gemm_PGR0_LB0_MP0_MB_NC/detail/kernel_generator_impl.hpp"
 #include "gemm/gemm_PGR0_LB0_MP0_MB_NC/test/common_test_params.hpp"
 #include "gemm/gemm_PGR0_LB0_MP0_MB_NC/test/kernel_lists.hpp"
-#include "gemm/gemm_PGR0_LB0_MP0_MB_NC/test/suite_params.hpp"
+#include "gemm/gemm_suite_params.hpp"
 
 namespace velmosa {
 namespace {
@@ -31,4 +31,4 @@ class _16x16_NT_1x1 : public velmosa::GemmTest {};
 TEST_P(_16x16_NT_1x1, RunKernel) { RunKernel(); }
 
 INSTANTIATE_TEST_SUITE_P(Gemm_PGR0_LB0_MP0_MB_NC, _16x16_NT_1x1,
-                         velmosa::multiBlockSuiteParams<velmosa::TestParams>());
+                         velmosa::gemmSuiteParams<velmosa::TestParams>());

@@ -1,6 +1,6 @@
 // harvel: one multi-block configuration, one case, run without warm-up.
 #include "gemm/gemm_PGR0_LB0_MP0_MB_NC/test/ad_hoc_test_params.hpp"
-#include "gemm/gemm_PGR0_LB0_MP0_MB_NC/test/suite_params.hpp"
+#include "gemm/gemm_suite_params.hpp"
 
 namespace velmosa {
 
@@ -14,4 +14,4 @@ class AdHocTest : public velmosa::GemmTest {};
 TEST_P(AdHocTest, RunKernelWithoutWarmup) { RunKernelWithoutWarmup(); }
 
 INSTANTIATE_TEST_SUITE_P(Gemm_PGR0_LB0_MP0_MB_NC, AdHocTest,
-                         velmosa::multiBlockSuiteParams<velmosa::TestParams>());
+                         velmosa::gemmSuiteParams<velmosa::TestParams>());

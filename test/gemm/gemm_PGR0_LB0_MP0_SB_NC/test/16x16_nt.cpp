@@ -8,7 +8,7 @@
 #include "gemm/gemm_PGR0_LB0_MP0_SB_NC/test/common_test_params.hpp"
 #include "gemm/gemm_PGR0_LB0_MP0_SB_NC/test/kernel_classes.hpp"
 #include "gemm/gemm_PGR0_LB0_MP0_SB_NC/test/kernel_lists.hpp"
-#include "gemm/gemm_PGR0_LB0_MP0_SB_NC/test/suite_params.hpp"
+#include "gemm/gemm_suite_params.hpp"
 
 namespace velmosa {
 
@@ -34,4 +34,4 @@ class _16x16_NT : public velmosa::GemmTest {};
 TEST_P(_16x16_NT, RunKernel) { RunKernel(); }
 
 INSTANTIATE_TEST_SUITE_P(Gemm_PGR0_LB0_MP0_SB_NC, _16x16_NT,
-                         velmosa::suiteParams<velmosa::TestParams>());
+                         velmosa::gemmSuiteParams<velmosa::TestParams>());

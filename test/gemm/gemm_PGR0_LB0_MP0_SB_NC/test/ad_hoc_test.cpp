@@ -9,7 +9,7 @@
 #include "gemm/gemm_PGR0_LB0_MP0_SB_NC/detail/kernel_generator_impl.hpp"
 #include "gemm/gemm_PGR0_LB0_MP0_SB_NC/test/common_test_params.hpp"
 #include "gemm/gemm_PGR0_LB0_MP0_SB_NC/test/kernel_lists.hpp"
-#include "gemm/gemm_PGR0_LB0_MP0_SB_NC/test/suite_params.hpp"
+#include "gemm/gemm_suite_params.hpp"
 #include "singleton.hpp"
 #include "zel_device.hpp"
 
@@ -46,4 +46,4 @@ class AdHocTest : public velmosa::GemmTest {};
 TEST_P(AdHocTest, RunKernelWithoutWarmup) { RunKernelWithoutWarmup(); }
 
 INSTANTIATE_TEST_SUITE_P(Gemm_PGR0_LB0_MP0_SB_NC, AdHocTest,
-                         velmosa::suiteParams<velmosa::TestParams>());
+                         velmosa::gemmSuiteParams<velmosa::TestParams>());

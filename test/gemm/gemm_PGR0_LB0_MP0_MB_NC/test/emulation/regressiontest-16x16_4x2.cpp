@@ -9,7 +9,7 @@
 #include "gemm/gemm_PGR0_LB0_MP0_MB_NC/detail/kernel_generator_impl.hpp"
 #include "gemm/gemm_PGR0_LB0_MP0_MB_NC/test/emulation/common_test_emulation_params.hpp"
 #include "gemm/gemm_PGR0_LB0_MP0_MB_NC/test/kernel_lists.hpp"
-#include "gemm/gemm_PGR0_LB0_MP0_MB_NC/test/suite_params.hpp"
+#include "gemm/gemm_suite_params.hpp"
 
 namespace velmosa {
 namespace {
@@ -32,4 +32,4 @@ class EmulationRegression_16x16_4x2 : public velmosa::GemmTest {};
 TEST_P(EmulationRegression_16x16_4x2, RunKernelWithoutWarmup) { RunKernelWithoutWarmup(); }
 
 INSTANTIATE_TEST_SUITE_P(Gemm_PGR0_LB0_MP0_MB_NC, EmulationRegression_16x16_4x2,
-                         velmosa::multiBlockSuiteParams<velmosa::TestParams>());
+                         velmosa::gemmSuiteParams<velmosa::TestParams>());

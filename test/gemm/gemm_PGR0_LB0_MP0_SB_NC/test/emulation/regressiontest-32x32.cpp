@@ -9,7 +9,7 @@
 #include "gemm/gemm_PGR0_LB0_MP0_SB_NC/test/emulation/common_test_emulation_params.hpp"
 #include "gemm/gemm_PGR0_LB0_MP0_SB_NC/test/kernel_classes.hpp"
 #include "gemm/gemm_PGR0_LB0_MP0_SB_NC/test/kernel_lists.hpp"
-#include "gemm/gemm_PGR0_LB0_MP0_SB_NC/test/suite_params.hpp"
+#include "gemm/gemm_suite_params.hpp"
 
 namespace velmosa {
 
@@ -35,4 +35,4 @@ class EmulationRegression_32x32 : public velmosa::GemmTest {};
 TEST_P(EmulationRegression_32x32, RunKernelWithoutWarmup) { RunKernelWithoutWarmup(); }
 
 INSTANTIATE_TEST_SUITE_P(Gemm_PGR0_LB0_MP0_SB_NC, EmulationRegression_32x32,
-                         velmosa::suiteParams<velmosa::TestParams>());
+                         velmosa::gemmSuiteParams<velmosa::TestParams>());

@@ -10,7 +10,7 @@
 #include "gemm/gemm_PGR0_LB0_MP0_SB_NC/test/emulation/common_test_emulation_params.hpp"
 #include "gemm/gemm_PGR0_LB0_MP0_SB_NC/test/kernel_classes.hpp"
 #include "gemm/gemm_PGR0_LB0_MP0_SB_NC/test/kernel_lists.hpp"
-#include "gemm/gemm_PGR0_LB0_MP0_SB_NC/test/suite_params.hpp"
+#include "gemm/gemm_suite_params.hpp"
 
 namespace velmosa {
 
@@ -56,49 +56,49 @@ struct TestParamsBF8fnuzF32 : SmokeParams<catalogue::BF8fnuzF32, Block<16, 16, 3
 class EmulationSmoke_16x16_2x2_F16F32 : public velmosa::GemmTest {};
 TEST_P(EmulationSmoke_16x16_2x2_F16F32, RunKernelWithoutWarmup) { RunKernelWithoutWarmup(); }
 INSTANTIATE_TEST_SUITE_P(Gemm_PGR0_LB0_MP0_SB_NC, EmulationSmoke_16x16_2x2_F16F32,
-                         velmosa::suiteParams<velmosa::TestParamsF16F32>());
+                         velmosa::gemmSuiteParams<velmosa::TestParamsF16F32>());
 
 class EmulationSmoke_16x16_2x2_BF16F32 : public velmosa::GemmTest {};
 TEST_P(EmulationSmoke_16x16_2x2_BF16F32, RunKernelWithoutWarmup) { RunKernelWithoutWarmup(); }
 INSTANTIATE_TEST_SUITE_P(Gemm_PGR0_LB0_MP0_SB_NC, EmulationSmoke_16x16_2x2_BF16F32,
-                         velmosa::suiteParams<velmosa::TestParamsBF16F32>());
+                         velmosa::gemmSuiteParams<velmosa::TestParamsBF16F32>());
 
 class EmulationSmoke_16x16_2x2_I8I32 : public velmosa::GemmTest {};
 TEST_P(EmulationSmoke_16x16_2x2_I8I32, RunKernelWithoutWarmup) { RunKernelWithoutWarmup(); }
 INSTANTIATE_TEST_SUITE_P(Gemm_PGR0_LB0_MP0_SB_NC, EmulationSmoke_16x16_2x2_I8I32,
-                         velmosa::suiteParams<velmosa::TestParamsI8I32>());
+                         velmosa::gemmSuiteParams<velmosa::TestParamsI8I32>());
 
 class EmulationSmoke_16x16_2x2_F32F32 : public velmosa::GemmTest {};
 TEST_P(EmulationSmoke_16x16_2x2_F32F32, RunKernelWithoutWarmup) { RunKernelWithoutWarmup(); }
 INSTANTIATE_TEST_SUITE_P(Gemm_PGR0_LB0_MP0_SB_NC, EmulationSmoke_16x16_2x2_F32F32,
-                         velmosa::suiteParams<velmosa::TestParamsF32F32>());
+                         velmosa::gemmSuiteParams<velmosa::TestParamsF32F32>());
 
 class EmulationSmoke_16x16_2x2_F64F64 : public velmosa::GemmTest {};
 TEST_P(EmulationSmoke_16x16_2x2_F64F64, RunKernelWithoutWarmup) { RunKernelWithoutWarmup(); }
 INSTANTIATE_TEST_SUITE_P(Gemm_PGR0_LB0_MP0_SB_NC, EmulationSmoke_16x16_2x2_F64F64,
-                         velmosa::suiteParams<velmosa::TestParamsF64F64>());
+                         velmosa::gemmSuiteParams<velmosa::TestParamsF64F64>());
 
 // The 8-bit float suites exist only on targets with their kind.
 class EmulationSmoke_16x16_2x2_F8F32 : public velmosa::GemmTest {};
 TEST_P(EmulationSmoke_16x16_2x2_F8F32, RunKernelWithoutWarmup) { RunKernelWithoutWarmup(); }
 INSTANTIATE_TEST_SUITE_P(Gemm_PGR0_LB0_MP0_SB_NC, EmulationSmoke_16x16_2x2_F8F32,
-                         velmosa::suiteParams<velmosa::TestParamsF8F32>());
+                         velmosa::gemmSuiteParams<velmosa::TestParamsF8F32>());
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EmulationSmoke_16x16_2x2_F8F32);
 
 class EmulationSmoke_16x16_2x2_BF8F32 : public velmosa::GemmTest {};
 TEST_P(EmulationSmoke_16x16_2x2_BF8F32, RunKernelWithoutWarmup) { RunKernelWithoutWarmup(); }
 INSTANTIATE_TEST_SUITE_P(Gemm_PGR0_LB0_MP0_SB_NC, EmulationSmoke_16x16_2x2_BF8F32,
-                         velmosa::suiteParams<velmosa::TestParamsBF8F32>());
+                         velmosa::gemmSuiteParams<velmosa::TestParamsBF8F32>());
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EmulationSmoke_16x16_2x2_BF8F32);
 
 class EmulationSmoke_16x16_2x2_F8fnuzF32 : public velmosa::GemmTest {};
 TEST_P(EmulationSmoke_16x16_2x2_F8fnuzF32, RunKernelWithoutWarmup) { RunKernelWithoutWarmup(); }
 INSTANTIATE_TEST_SUITE_P(Gemm_PGR0_LB0_MP0_SB_NC, EmulationSmoke_16x16_2x2_F8fnuzF32,
-                         velmosa::suiteParams<velmosa::TestParamsF8fnuzF32>());
+                         velmosa::gemmSuiteParams<velmosa::TestParamsF8fnuzF32>());
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EmulationSmoke_16x16_2x2_F8fnuzF32);
 
 class EmulationSmoke_16x16_2x2_BF8fnuzF32 : public velmosa::GemmTest {};
 TEST_P(EmulationSmoke_16x16_2x2_BF8fnuzF32, RunKernelWithoutWarmup) { RunKernelWithoutWarmup(); }
 INSTANTIATE_TEST_SUITE_P(Gemm_PGR0_LB0_MP0_SB_NC, EmulationSmoke_16x16_2x2_BF8fnuzF32,
-                         velmosa::suiteParams<velmosa::TestParamsBF8fnuzF32>());
+                         velmosa::gemmSuiteParams<velmosa::TestParamsBF8fnuzF32>());
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EmulationSmoke_16x16_2x2_BF8fnuzF32);

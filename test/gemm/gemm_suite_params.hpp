@@ -1,6 +1,6 @@
-// The parameter generator of a single-block suite: every combination of
-// the suite's kernels, thread blocks, problem sizes, alphas and betas, the
-// last varying fastest.
+// The parameter generator of a GEMM suite: every combination of the
+// suite's kernels, thread blocks, problem sizes, alphas and betas, the last
+// varying fastest.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@ namespace velmosa {
 // creates the kernel objects, then thread blocks (from the device's wave
 // size), sizes, alphas and betas.
 template <typename Params>
-testing::internal::ParamGenerator<GemmTestParamT> suiteParams() {
+testing::internal::ParamGenerator<GemmTestParamT> gemmSuiteParams() {
     const auto kernels = Params::kernels();
     const auto threadBlocks = Params::threadBlocks();
     const auto problemSizes = Params::problemSizes();
