@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "gemm/gemm_PGR0_LB0_MP0_MB_NC/test/ad_hoc_test_params.hpp"
-#include "gemm/gemm_PGR0_LB0_MP0_MB_NC/test/suite_params.hpp"
+#include "gemm/gemm_suite_params.hpp"
 #include "gemm/gemm_resource.hpp"
 #include "open_kernel.hpp"
 
@@ -108,6 +108,6 @@ TEST_P(HarvelRun, ReferenceLeavesItsProductInD) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Harvel, HarvelRun, velmosa::multiBlockSuiteParams<velmosa::TestParams>());
+INSTANTIATE_TEST_SUITE_P(Harvel, HarvelRun, velmosa::gemmSuiteParams<velmosa::TestParams>());
 
 }  // namespace
