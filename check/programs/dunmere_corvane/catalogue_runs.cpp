@@ -1,0 +1,187 @@
+#include "catalogue_runs.hpp"
+
+#include <algorithm>
+#include <array>
+#include <future>
+#include <sstream>
+
+namespace catalogue_model {
+
+namespace {
+
+// (M, N, K) of the benchmark suites, in list order.
+const std::vector<std::array<unsigned, 3>>& benchmarkSizes() {
+    static const std::vector<std::array<unsigned, 3>> sizes = {
+        {64, 64, 1024},     {32, 64, 1024},     {64, 32, 1024},     {256, 256, 1024},
+        {2048, 64, 1024},   {64, 2048, 1024},   {512, 512, 512},    {1024, 1024, 1024},
+        {2048, 2048, 2048}, {2560, 2560, 2560}, {3072, 3072, 3072}, {3584, 3584, 3584},
+        {4096, 4096, 4096}, {5120, 5120, 5120}};
+    return sizes;
+}
+
+std::vector<std::string> split(const std::string& line) {
+    std::vector<std::string> columns;
+    size_t start = 0;
+    for (size_t comma; (comma = line.find(", ", start)) != std::string::npos; start = comma + 2) {
+        columns.push_back(line.substr(start, comma - start));
+    }
+    columns.push_back(line.substr(start));
+    return columns;
+}
+
+std::string join(const std::vector<std::string>& parts) {
+    std::string text;
+    for (const std::string& part : parts) text += (text.empty() ? "" : ", ") + part;
+    return text;
+}
+
+bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+const char* const kFullHeader =
+    "GemmConfig, LytLds, BlocksX, BlocksY, TBlkX, TBlkY, BlkM, BlkN, BlkK, MatM, MatN, MatK, "
+    "alpha, "
+    "lda, ldb, beta, ldc, ldd, LytA_LytB_LytC_LytD, Ti_To_Tc, elapsedMs, Problem Size(GFlops), "
+    "TFlops/s, Efficiency(%), Vantor TFlops/s(%), Vantor Efficiency(%), Result";
+const char* const kFp8Header =
+    "GemmConfig, LytLds, BlocksX, BlocksY, TBlkX, TBlkY, BlkM, BlkN, BlkK, MatM, MatN, MatK, "
+    "alpha, "
+    "lda, ldb, beta, ldc, ldd, LytA_LytB_LytC_LytD, Ti_To_Tc, elapsedMs, Problem Size(GFlops), "
+    "TFlops/s, Efficiency(%), Result";
+
+std::vector<TestCase> expectedTests(const std::vector<Suite>& suites, const Device& device) {
+    const unsigned w = device.waveSize;
+    std::vector<TestCase> tests;
+    for (const Suite& suite : suites) {
+        const std::string base = std::string(kPrefix) + "/" + suite.name + "." + suite.test + "/";
+        int index = 0;
+        for (const KernelEntry& entry : keptEntries(suite, device)) {
+            if (suite.emulation) {
+                tests.push_back(
+                    {base + std::to_string(index), index, true, entry, {2 * w, 2, 256, 256, 256}});
+                ++index;
+                continue;
+            }
+            const unsigned threadBlocks[3][2] = {{w, 4}, {2 * w, 2}, {4 * w, 1}};
+            for (const auto& tb : threadBlocks) {
+                for (const auto& size : benchmarkSizes()) {
+                    tests.push_back({base + std::to_string(index),
+                                     index,
+                                     false,
+                                     entry,
+                                     {tb[0], tb[1], size[0], size[1], size[2]}});
+                    ++index;
+                }
+            }
+        }
+    }
+    return tests;
+}
+
+std::vector<std::string> names(const std::vector<TestCase>& tests) {
+    std::vector<std::string> result;
+    result.reserve(tests.size());
+    for (const TestCase& test : tests) result.push_back(test.name);
+    return result;
+}
+
+Row expectedRow(const TestCase& test, const Device& device) {
+    const KernelEntry& e = test.entry;
+    const Case& c = test.c;
+    const std::string layouts = std::string(1, e.layoutA) + "_" + e.layoutB + "_N_N";
+    const std::string types = e.types.input + "_" + e.types.output + "_" + e.types.compute;
+    return {test.name,
+            join({e.config, std::string(1, e.lds), std::to_string(e.blocksX),
+                  std::to_string(e.blocksY), std::to_string(c.tBlockX), std::to_string(c.tBlockY),
+                  std::to_string(e.blockM), std::to_string(e.blockN), std::to_string(e.blockK),
+                  std::to_string(c.m), std::to_string(c.n), std::to_string(c.k), layouts, types,
+                  caseRuns(e, c, device) ? "BENCH" : "SKIPPED"})};
+}
+
+Report report(const std::string& out) {
+    Report result;
+    std::string test;
+    int number = 0;
+    for (const std::string& line : check::lines(out)) {
+        if (startsWith(line, "[ RUN      ] ")) {
+            test = line.substr(13);
+        } else if (startsWith(line, "GemmConfig, ")) {
+            if (result.headerLine < 0) result.headerLine = number;
+            result.headers.push_back(line);
+        } else if (startsWith(line, "Block_") || startsWith(line, "Wave_") ||
+                   startsWith(line, "Workgroup_")) {
+            if (result.firstRowLine < 0) result.firstRowLine = number;
+            const std::vector<std::string> c = split(line);
+            std::vector<std::string> key(c.begin(), c.begin() + std::min<size_t>(c.size(), 12));
+            if (c.size() > 20) {
+                key.push_back(c[18]);
+                key.push_back(c[19]);
+                key.push_back(c.back());
+            }
+            result.rows.push_back({test, join(key)});
+        }
+        ++number;
+    }
+    return result;
+}
+
+std::vector<check::RunResult> runOnDevices(const std::string& program,
+                                           const std::vector<std::string>& args,
+                                           const std::vector<std::string>& profiles) {
+    std::vector<std::future<check::RunResult>> runs;
+    for (const std::string& profile : profiles) {
+        runs.push_back(std::async(std::launch::async, [&program, &args, profile] {
+            check::RunOptions options;
+            options.env["KORZEL_DEVICE"] = profile;
+            return check::runProgram(program, args, options);
+        }));
+    }
+    std::vector<check::RunResult> results;
+    for (auto& run : runs) results.push_back(run.get());
+    return results;
+}
+
+std::string indexFilter(const std::vector<int>& indices) {
+    std::string filter = "--gtest_filter=";
+    for (size_t i = 0; i < indices.size(); ++i) {
+        filter += (i == 0 ? "*.RunKernel/" : ":*.RunKernel/") + std::to_string(indices[i]);
+    }
+    return filter;
+}
+
+namespace {
+
+template <typename T, typename Show>
+testing::AssertionResult compare(const std::vector<T>& actual, const std::vector<T>& expected,
+                                 Show show) {
+    const size_t common = std::min(actual.size(), expected.size());
+    for (size_t i = 0; i < common; ++i) {
+        if (!(actual[i] == expected[i])) {
+            return testing::AssertionFailure() << "item " << i << " is\n  " << show(actual[i])
+                                               << "\nexpected\n  " << show(expected[i]);
+        }
+    }
+    if (actual.size() != expected.size()) {
+        std::ostringstream text;
+        text << actual.size() << " items, expected " << expected.size();
+        if (actual.size() > common) text << "; first extra: " << show(actual[common]);
+        if (expected.size() > common) text << "; first missing: " << show(expected[common]);
+        return testing::AssertionFailure() << text.str();
+    }
+    return testing::AssertionSuccess();
+}
+
+}  // namespace
+
+testing::AssertionResult sameList(const std::vector<std::string>& actual,
+                                  const std::vector<std::string>& expected) {
+    return compare(actual, expected, [](const std::string& s) { return s; });
+}
+
+testing::AssertionResult sameRows(const std::vector<Row>& actual,
+                                  const std::vector<Row>& expected) {
+    return compare(actual, expected, [](const Row& r) { return r.test + ": " + r.key; });
+}
+
+}  // namespace catalogue_model

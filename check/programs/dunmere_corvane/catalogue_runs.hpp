@@ -1,0 +1,75 @@
+// Runs of dunmere and corvane on emulated devices, and what the catalogue
+// model expects of them: the listed tests, and the result rows of a run in
+// order, each reduced to the columns that identify its kernel and case.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "catalogue_model.hpp"
+#include "device_model.hpp"
+#include "instance_rules.hpp"
+#include "program_test_util.hpp"
+#include "run_program.hpp"
+
+namespace catalogue_model {
+
+// One test of a program: its full name, kernel entry and case.
+struct TestCase {
+    std::string name;
+    int index;
+    bool emulation;
+    KernelEntry entry;
+    Case c;
+};
+
+// Every test of the suites on the device, in registration and index order.
+std::vector<TestCase> expectedTests(const std::vector<Suite>& suites, const Device& device);
+
+std::vector<std::string> names(const std::vector<TestCase>& tests);
+
+// A result row, as the test it belongs to and its identifying columns:
+// configuration, LDS letter, blocks per wave, thread block, tile, size,
+// layouts, types and result ("BENCH" or "SKIPPED").
+struct Row {
+    std::string test;
+    std::string key;
+    bool operator==(const Row& other) const { return test == other.test && key == other.key; }
+};
+
+Row expectedRow(const TestCase& test, const Device& device);
+
+struct Report {
+    std::vector<std::string> headers;  // header lines, in order of appearance
+    int headerLine = -1;               // line of the first header
+    int firstRowLine = -1;
+    std::vector<Row> rows;
+};
+
+// The header lines and rows of a run's standard output; a row belongs to
+// the test whose "[ RUN      ]" line precedes it.
+Report report(const std::string& out);
+
+// Header of the full form and of the 8-bit float form, with the four
+// cooperative columns in front.
+extern const char* const kFullHeader;
+extern const char* const kFp8Header;
+
+// The program run once per device, the runs in parallel; results in the
+// order of `profiles`.
+std::vector<check::RunResult> runOnDevices(const std::string& program,
+                                           const std::vector<std::string>& args,
+                                           const std::vector<std::string>& profiles);
+
+// A googletest filter selecting, in every benchmark suite, the tests with
+// these indices.
+std::string indexFilter(const std::vector<int>& indices);
+
+// Compares two lists of any length and reports the first difference.
+testing::AssertionResult sameList(const std::vector<std::string>& actual,
+                                  const std::vector<std::string>& expected);
+testing::AssertionResult sameRows(const std::vector<Row>& actual, const std::vector<Row>& expected);
+
+}  // namespace catalogue_model

@@ -1,0 +1,22 @@
+// The emulated devices the program runs use.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace catalogue_model {
+
+enum class Fp8Kind { None, Ocp, Fnuz };
+
+struct Device {
+    std::string profile;  // KORZEL_DEVICE value
+    unsigned waveSize;
+    Fp8Kind fp8;  // the 8-bit float kind the target supports
+};
+
+// tarna (wave 64, no 8-bit floats, no f64), tarnc (wave 64, fnuz), tarnd
+// (wave 64, OCP), lumea (wave 32, none), pyraa (wave 32, OCP).
+const std::vector<Device>& devices();
+const Device& device(const std::string& profile);
+
+}  // namespace catalogue_model

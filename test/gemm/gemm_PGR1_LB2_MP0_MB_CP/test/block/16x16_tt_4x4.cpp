@@ -1,0 +1,32 @@
+// Block-level suite BLK_16x16_TT_4x4: every element type with 16x16x16 tiles,
+// A and B row-major, 4 x 4 blocks per wave; both LDS layouts and the
+// three block-level staging configurations.
+#include <memory>
+#include <vector>
+
+#include "kernel_generator.hpp"
+#include "gemm/gemm_PGR1_LB2_MP0_MB_CP/detail/kernel_generator_impl.hpp"
+#include "gemm/gemm_PGR1_LB2_MP0_MB_CP/test/block/kernel_lists.hpp"
+#include "gemm/gemm_PGR1_LB2_MP0_MB_CP/test/common_test_params.hpp"
+#include "gemm/gemm_PGR1_LB2_MP0_MB_CP/test/suite_params.hpp"
+
+namespace velmosa {
+namespace {
+
+struct TestParams : public CommonTestParams {
+    using Kernels = block_level::Kernels16x16<cooperative::TT, 4>;
+
+    static std::vector<std::shared_ptr<KernelI>> kernels() {
+        return KernelGenerator<Kernels, KernelGenerator_PGR1_LB2_MP0_MB_CP>::generate();
+    }
+};
+
+}  // namespace
+}  // namespace velmosa
+
+class BLK_16x16_TT_4x4 : public velmosa::GemmTest {};
+
+TEST_P(BLK_16x16_TT_4x4, RunKernel) { RunKernel(); }
+
+INSTANTIATE_TEST_SUITE_P(Gemm_PGR1_LB2_MP0_MB_CP, BLK_16x16_TT_4x4,
+                         velmosa::cooperative::suiteParams<velmosa::TestParams>());

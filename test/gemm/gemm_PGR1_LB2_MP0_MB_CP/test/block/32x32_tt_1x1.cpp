@@ -1,0 +1,32 @@
+// Block-level suite BLK_32x32_TT_1x1: the first ten element types with 32x32x16
+// tiles, A and B row-major, 1 x 1 blocks per wave; both LDS layouts and
+// the three block-level staging configurations.
+#include <memory>
+#include <vector>
+
+#include "kernel_generator.hpp"
+#include "gemm/gemm_PGR1_LB2_MP0_MB_CP/detail/kernel_generator_impl.hpp"
+#include "gemm/gemm_PGR1_LB2_MP0_MB_CP/test/block/kernel_lists.hpp"
+#include "gemm/gemm_PGR1_LB2_MP0_MB_CP/test/common_test_params.hpp"
+#include "gemm/gemm_PGR1_LB2_MP0_MB_CP/test/suite_params.hpp"
+
+namespace velmosa {
+namespace {
+
+struct TestParams : public CommonTestParams {
+    using Kernels = block_level::Kernels32x32<cooperative::TT, cooperative::BlockConfigs, 1>;
+
+    static std::vector<std::shared_ptr<KernelI>> kernels() {
+        return KernelGenerator<Kernels, KernelGenerator_PGR1_LB2_MP0_MB_CP>::generate();
+    }
+};
+
+}  // namespace
+}  // namespace velmosa
+
+class BLK_32x32_TT_1x1 : public velmosa::GemmTest {};
+
+TEST_P(BLK_32x32_TT_1x1, RunKernel) { RunKernel(); }
+
+INSTANTIATE_TEST_SUITE_P(Gemm_PGR1_LB2_MP0_MB_CP, BLK_32x32_TT_1x1,
+                         velmosa::cooperative::suiteParams<velmosa::TestParams>());

@@ -1,0 +1,54 @@
+// Block-level smoke suites of the 16-bit float inputs: each type with
+// 16x16x16 and 32x32x16 tiles in all four A/B layouts, both LDS layouts,
+// the three configurations and 2 x 2 blocks per wave; one small case per
+// kernel. The suites of the other types follow in the next unit.
+#include <memory>
+#include <vector>
+
+#include "kernel_generator.hpp"
+#include "gemm/gemm_PGR1_LB2_MP0_MB_CP/detail/kernel_generator_impl.hpp"
+#include "gemm/gemm_PGR1_LB2_MP0_MB_CP/test/block/emulation/common_test_emulation_params.hpp"
+#include "gemm/gemm_PGR1_LB2_MP0_MB_CP/test/block/kernel_lists.hpp"
+#include "gemm/gemm_PGR1_LB2_MP0_MB_CP/test/suite_params.hpp"
+
+namespace velmosa {
+namespace {
+
+struct TestParamsF16F32 : public EmulationCommonTestParams {
+    using Kernels = block_level::SmokeKernels<cooperative::F16F32, cooperative::Block<16, 16, 16>,
+                                              cooperative::Block<32, 32, 16>>;
+
+    static std::vector<std::shared_ptr<KernelI>> kernels() {
+        return KernelGenerator<Kernels, KernelGenerator_PGR1_LB2_MP0_MB_CP>::generate();
+    }
+};
+
+struct TestParamsBF16F32 : public EmulationCommonTestParams {
+    using Kernels = block_level::SmokeKernels<cooperative::BF16F32, cooperative::Block<16, 16, 16>,
+                                              cooperative::Block<32, 32, 16>>;
+
+    static std::vector<std::shared_ptr<KernelI>> kernels() {
+        return KernelGenerator<Kernels, KernelGenerator_PGR1_LB2_MP0_MB_CP>::generate();
+    }
+};
+
+}  // namespace
+}  // namespace velmosa
+
+class Emulation_Smoke_Block_LK_16x16_2x2_F16F32 : public velmosa::GemmTest {};
+
+TEST_P(Emulation_Smoke_Block_LK_16x16_2x2_F16F32, RunKernelWithoutWarmup) {
+    RunKernelWithoutWarmup();
+}
+
+INSTANTIATE_TEST_SUITE_P(Gemm_PGR1_LB2_MP0_MB_CP, Emulation_Smoke_Block_LK_16x16_2x2_F16F32,
+                         velmosa::cooperative::suiteParams<velmosa::TestParamsF16F32>());
+
+class Emulation_Smoke_Block_LK_16x16_2x2_BF16F32 : public velmosa::GemmTest {};
+
+TEST_P(Emulation_Smoke_Block_LK_16x16_2x2_BF16F32, RunKernelWithoutWarmup) {
+    RunKernelWithoutWarmup();
+}
+
+INSTANTIATE_TEST_SUITE_P(Gemm_PGR1_LB2_MP0_MB_CP, Emulation_Smoke_Block_LK_16x16_2x2_BF16F32,
+                         velmosa::cooperative::suiteParams<velmosa::TestParamsBF16F32>());

@@ -1,0 +1,32 @@
+// Wave-level suite WV_32x32_NN_2x2: the first ten element types with 32x32x16
+// tiles, A and B column-major, 2 x 2 blocks per wave; both LDS layouts and
+// both wave-level staging orders.
+#include <memory>
+#include <vector>
+
+#include "kernel_generator.hpp"
+#include "gemm/gemm_PGR1_LB2_MP0_MB_CP/detail/kernel_generator_impl.hpp"
+#include "gemm/gemm_PGR1_LB2_MP0_MB_CP/test/common_test_params.hpp"
+#include "gemm/gemm_PGR1_LB2_MP0_MB_CP/test/suite_params.hpp"
+#include "gemm/gemm_PGR1_LB2_MP0_MB_CP/test/wave/kernel_lists.hpp"
+
+namespace velmosa {
+namespace {
+
+struct TestParams : public CommonTestParams {
+    using Kernels = wave_level::Kernels32x32<cooperative::NN, 2>;
+
+    static std::vector<std::shared_ptr<KernelI>> kernels() {
+        return KernelGenerator<Kernels, KernelGenerator_PGR1_LB2_MP0_MB_CP>::generate();
+    }
+};
+
+}  // namespace
+}  // namespace velmosa
+
+class WV_32x32_NN_2x2 : public velmosa::GemmTest {};
+
+TEST_P(WV_32x32_NN_2x2, RunKernel) { RunKernel(); }
+
+INSTANTIATE_TEST_SUITE_P(Gemm_PGR1_LB2_MP0_MB_CP, WV_32x32_NN_2x2,
+                         velmosa::cooperative::suiteParams<velmosa::TestParams>());
