@@ -71,10 +71,10 @@ protected:
     }
 
     uint32_t tileX() const {
-        return detail::cooperativeTileX(this->mTBlockX, BlockM, BlocksX, waveSize());
+        return detail::multiBlockTileX(this->mTBlockX, BlockM, BlocksX, waveSize());
     }
 
-    uint32_t tileY() const { return detail::cooperativeTileY(this->mTBlockY, BlockN, BlocksY); }
+    uint32_t tileY() const { return detail::multiBlockTileY(this->mTBlockY, BlockN, BlocksY); }
 
     KernelFunc kernelImpl() const override {
         return this->template dispatchKernelFunc<TestKernelFunc>();
@@ -86,11 +86,11 @@ protected:
     }
 
     dim3 gridDim() const override {
-        return detail::cooperativeGrid(tileX(), tileY(), this->mM, this->mN);
+        return detail::multiBlockGrid(tileX(), tileY(), this->mM, this->mN);
     }
 
     bool checkSizes() const override {
-        return detail::cooperativeSizesFit(tileX(), tileY(), BlockK, this->mM, this->mN, this->mK);
+        return detail::multiBlockSizesFit(tileX(), tileY(), BlockK, this->mM, this->mN, this->mK);
     }
 
     bool checkQuirks() const override {

@@ -8,7 +8,7 @@
 #include "gemm/gemm_PGR1_LB2_MP0_MB_CP/detail/kernel_generator_impl.hpp"
 #include "gemm/gemm_PGR1_LB2_MP0_MB_CP/test/block/kernel_lists.hpp"
 #include "gemm/gemm_PGR1_LB2_MP0_MB_CP/test/common_test_params.hpp"
-#include "gemm/gemm_PGR1_LB2_MP0_MB_CP/test/suite_params.hpp"
+#include "gemm/gemm_suite_params.hpp"
 
 namespace velmosa {
 namespace {
@@ -29,4 +29,4 @@ class BLK_32x32_NT_1x1 : public velmosa::GemmTest {};
 TEST_P(BLK_32x32_NT_1x1, RunKernel) { RunKernel(); }
 
 INSTANTIATE_TEST_SUITE_P(Gemm_PGR1_LB2_MP0_MB_CP, BLK_32x32_NT_1x1,
-                         velmosa::cooperative::suiteParams<velmosa::TestParams>());
+                         velmosa::gemmSuiteParams<velmosa::TestParams>());

@@ -7,7 +7,7 @@
 #include "kernel_generator.hpp"
 #include "gemm/gemm_PGR1_LB2_MP0_MB_CP/detail/kernel_generator_impl.hpp"
 #include "gemm/gemm_PGR1_LB2_MP0_MB_CP/test/common_test_params.hpp"
-#include "gemm/gemm_PGR1_LB2_MP0_MB_CP/test/suite_params.hpp"
+#include "gemm/gemm_suite_params.hpp"
 #include "gemm/gemm_PGR1_LB2_MP0_MB_CP/test/wave/kernel_lists.hpp"
 
 namespace velmosa {
@@ -29,4 +29,4 @@ class WV_16x16_TN_1x1_Medium : public velmosa::GemmTest {};
 TEST_P(WV_16x16_TN_1x1_Medium, RunKernel) { RunKernel(); }
 
 INSTANTIATE_TEST_SUITE_P(Gemm_PGR1_LB2_MP0_MB_CP, WV_16x16_TN_1x1_Medium,
-                         velmosa::cooperative::suiteParams<velmosa::TestParams>());
+                         velmosa::gemmSuiteParams<velmosa::TestParams>());

@@ -7,7 +7,7 @@
 #include "gemm/gemm_PGR1_LB2_MP0_MB_CP/detail/kernel_generator_impl.hpp"
 #include "gemm/gemm_PGR1_LB2_MP0_MB_CP/test/block/emulation/common_test_emulation_params.hpp"
 #include "gemm/gemm_PGR1_LB2_MP0_MB_CP/test/block/kernel_lists.hpp"
-#include "gemm/gemm_PGR1_LB2_MP0_MB_CP/test/suite_params.hpp"
+#include "gemm/gemm_suite_params.hpp"
 
 namespace velmosa {
 namespace {
@@ -28,4 +28,4 @@ class EmulationRegression_BLK_16x16_tt_2x2 : public velmosa::GemmTest {};
 TEST_P(EmulationRegression_BLK_16x16_tt_2x2, RunKernelWithoutWarmup) { RunKernelWithoutWarmup(); }
 
 INSTANTIATE_TEST_SUITE_P(Gemm_PGR1_LB2_MP0_MB_CP, EmulationRegression_BLK_16x16_tt_2x2,
-                         velmosa::cooperative::suiteParams<velmosa::TestParamsTT>());
+                         velmosa::gemmSuiteParams<velmosa::TestParamsTT>());

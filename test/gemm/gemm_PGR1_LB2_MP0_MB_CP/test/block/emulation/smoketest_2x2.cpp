@@ -9,7 +9,7 @@
 #include "gemm/gemm_PGR1_LB2_MP0_MB_CP/detail/kernel_generator_impl.hpp"
 #include "gemm/gemm_PGR1_LB2_MP0_MB_CP/test/block/emulation/common_test_emulation_params.hpp"
 #include "gemm/gemm_PGR1_LB2_MP0_MB_CP/test/block/kernel_lists.hpp"
-#include "gemm/gemm_PGR1_LB2_MP0_MB_CP/test/suite_params.hpp"
+#include "gemm/gemm_suite_params.hpp"
 
 namespace velmosa {
 namespace {
@@ -42,7 +42,7 @@ TEST_P(Emulation_Smoke_Block_LK_16x16_2x2_F16F32, RunKernelWithoutWarmup) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Gemm_PGR1_LB2_MP0_MB_CP, Emulation_Smoke_Block_LK_16x16_2x2_F16F32,
-                         velmosa::cooperative::suiteParams<velmosa::TestParamsF16F32>());
+                         velmosa::gemmSuiteParams<velmosa::TestParamsF16F32>());
 
 class Emulation_Smoke_Block_LK_16x16_2x2_BF16F32 : public velmosa::GemmTest {};
 
@@ -51,4 +51,4 @@ TEST_P(Emulation_Smoke_Block_LK_16x16_2x2_BF16F32, RunKernelWithoutWarmup) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Gemm_PGR1_LB2_MP0_MB_CP, Emulation_Smoke_Block_LK_16x16_2x2_BF16F32,
-                         velmosa::cooperative::suiteParams<velmosa::TestParamsBF16F32>());
+                         velmosa::gemmSuiteParams<velmosa::TestParamsBF16F32>());

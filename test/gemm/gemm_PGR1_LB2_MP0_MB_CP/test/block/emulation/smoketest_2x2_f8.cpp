@@ -8,7 +8,7 @@
 #include "gemm/gemm_PGR1_LB2_MP0_MB_CP/detail/kernel_generator_impl.hpp"
 #include "gemm/gemm_PGR1_LB2_MP0_MB_CP/test/block/emulation/common_test_emulation_params.hpp"
 #include "gemm/gemm_PGR1_LB2_MP0_MB_CP/test/block/kernel_lists.hpp"
-#include "gemm/gemm_PGR1_LB2_MP0_MB_CP/test/suite_params.hpp"
+#include "gemm/gemm_suite_params.hpp"
 
 namespace velmosa {
 namespace {
@@ -39,7 +39,7 @@ TEST_P(Emulation_Smoke_Block_LK_16x16_2x2_F8F32, RunKernelWithoutWarmup) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Gemm_PGR1_LB2_MP0_MB_CP, Emulation_Smoke_Block_LK_16x16_2x2_F8F32,
-                         velmosa::cooperative::suiteParams<velmosa::TestParamsF8F32>());
+                         velmosa::gemmSuiteParams<velmosa::TestParamsF8F32>());
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Emulation_Smoke_Block_LK_16x16_2x2_F8F32);
 
 class Emulation_Smoke_Block_LK_16x16_2x2_BF8F32 : public velmosa::GemmTest {};
@@ -49,5 +49,5 @@ TEST_P(Emulation_Smoke_Block_LK_16x16_2x2_BF8F32, RunKernelWithoutWarmup) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Gemm_PGR1_LB2_MP0_MB_CP, Emulation_Smoke_Block_LK_16x16_2x2_BF8F32,
-                         velmosa::cooperative::suiteParams<velmosa::TestParamsBF8F32>());
+                         velmosa::gemmSuiteParams<velmosa::TestParamsBF8F32>());
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Emulation_Smoke_Block_LK_16x16_2x2_BF8F32);

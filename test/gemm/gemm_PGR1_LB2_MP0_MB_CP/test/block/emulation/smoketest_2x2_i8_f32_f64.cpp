@@ -9,7 +9,7 @@
 #include "gemm/gemm_PGR1_LB2_MP0_MB_CP/detail/kernel_generator_impl.hpp"
 #include "gemm/gemm_PGR1_LB2_MP0_MB_CP/test/block/emulation/common_test_emulation_params.hpp"
 #include "gemm/gemm_PGR1_LB2_MP0_MB_CP/test/block/kernel_lists.hpp"
-#include "gemm/gemm_PGR1_LB2_MP0_MB_CP/test/suite_params.hpp"
+#include "gemm/gemm_suite_params.hpp"
 
 namespace velmosa {
 namespace {
@@ -50,7 +50,7 @@ TEST_P(Emulation_Smoke_Block_LK_16x16_2x2_I8I32, RunKernelWithoutWarmup) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Gemm_PGR1_LB2_MP0_MB_CP, Emulation_Smoke_Block_LK_16x16_2x2_I8I32,
-                         velmosa::cooperative::suiteParams<velmosa::TestParamsI8I32>());
+                         velmosa::gemmSuiteParams<velmosa::TestParamsI8I32>());
 
 class Emulation_Smoke_Block_LK_16x16_2x2_F32F32 : public velmosa::GemmTest {};
 
@@ -59,7 +59,7 @@ TEST_P(Emulation_Smoke_Block_LK_16x16_2x2_F32F32, RunKernelWithoutWarmup) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Gemm_PGR1_LB2_MP0_MB_CP, Emulation_Smoke_Block_LK_16x16_2x2_F32F32,
-                         velmosa::cooperative::suiteParams<velmosa::TestParamsF32F32>());
+                         velmosa::gemmSuiteParams<velmosa::TestParamsF32F32>());
 
 class Emulation_Smoke_Block_LK_16x16_2x2_F64F64 : public velmosa::GemmTest {};
 
@@ -68,4 +68,4 @@ TEST_P(Emulation_Smoke_Block_LK_16x16_2x2_F64F64, RunKernelWithoutWarmup) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Gemm_PGR1_LB2_MP0_MB_CP, Emulation_Smoke_Block_LK_16x16_2x2_F64F64,
-                         velmosa::cooperative::suiteParams<velmosa::TestParamsF64F64>());
+                         velmosa::gemmSuiteParams<velmosa::TestParamsF64F64>());
