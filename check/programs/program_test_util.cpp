@@ -1,6 +1,9 @@
 #include "program_test_util.hpp"
 
 #include <fstream>
+#include <regex>
+
+#include <gtest/gtest.h>
 
 namespace check {
 
@@ -22,6 +25,42 @@ std::vector<std::string> listedTests(const std::string& listing, bool withParams
         names.push_back(name);
     }
     return names;
+}
+
+std::vector<std::string> splitRow(const std::string& line) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (size_t comma; (comma = line.find(", ", start)) != std::string::npos; start = comma + 2) {
+        fields.push_back(line.substr(start, comma - start));
+    }
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
+namespace {
+
+bool fieldMatches(const std::string& pattern, const std::string& field) {
+    static const std::regex general("-?[0-9]+(\\.[0-9]+)?(e[-+][0-9]+)?");
+    static const std::regex fixed("-?[0-9]+\\.[0-9]{6}");
+    static const std::regex integer("-?[0-9]+");
+    if (pattern == "<g>") return std::regex_match(field, general);
+    if (pattern == "<f>") return std::regex_match(field, fixed);
+    if (pattern == "<i>") return std::regex_match(field, integer);
+    return pattern == field;
+}
+
+}  // namespace
+
+void expectTable(const std::vector<std::string>& actual, const std::vector<std::string>& expected) {
+    ASSERT_EQ(actual.size(), expected.size()) << testing::PrintToString(actual);
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const std::vector<std::string> want = splitRow(expected[i]);
+        const std::vector<std::string> got = splitRow(actual[i]);
+        bool same = want.size() == got.size();
+        for (size_t f = 0; same && f < want.size(); ++f) same = fieldMatches(want[f], got[f]);
+        EXPECT_TRUE(same) << "line " << i << "\n  expected: " << expected[i]
+                          << "\n  actual:   " << actual[i];
+    }
 }
 
 std::string sourcePath(const std::string& relative) {

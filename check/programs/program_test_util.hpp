@@ -20,6 +20,14 @@ int lineOf(const std::string& relative, const std::string& needle);
 // "zel error: 'TEXT'(CODE) at FILE:LINE" for a check in a source file.
 std::string zelErrorLine(const std::string& text, int code, const std::string& relative,
                          const std::string& needle);
+// The ", "-separated fields of a result row.
+std::vector<std::string> splitRow(const std::string& line);
+
+// Expects `actual` to be the rows `expected`, field by field. A field of an
+// expected row is literal, or a placeholder for a measured figure: <g>
+// general floating, <f> fixed with six decimals, <i> integer.
+void expectTable(const std::vector<std::string>& actual, const std::vector<std::string>& expected);
+
 std::string korsmiErrorLine(const std::string& text, int code, const std::string& relative,
                             const std::string& needle);
 

@@ -34,16 +34,6 @@ const char* const kHeader =
 
 namespace {
 
-std::vector<std::string> split(const std::string& line) {
-    std::vector<std::string> fields;
-    size_t begin = 0;
-    for (size_t at; (at = line.find(", ", begin)) != std::string::npos; begin = at + 2) {
-        fields.push_back(line.substr(begin, at - begin));
-    }
-    fields.push_back(line.substr(begin));
-    return fields;
-}
-
 bool isPositiveNumber(const std::string& text) {
     if (text.empty()) return false;
     char* end = nullptr;
@@ -69,7 +59,7 @@ std::vector<std::string> table(const std::string& out) {
             continue;
         }
         if (line.empty() || !std::isdigit(static_cast<unsigned char>(line[0]))) continue;
-        std::vector<std::string> fields = split(line);
+        std::vector<std::string> fields = check::splitRow(line);
         if (fields.size() == 11 && fields[10] == "BENCH" && isPositiveNumber(fields[6]) &&
             isPositiveNumber(fields[8]) && isNonNegativeInteger(fields[9])) {
             fields[6] = "<ms>";

@@ -19,16 +19,6 @@ const std::vector<std::array<unsigned, 3>>& benchmarkSizes() {
     return sizes;
 }
 
-std::vector<std::string> split(const std::string& line) {
-    std::vector<std::string> columns;
-    size_t start = 0;
-    for (size_t comma; (comma = line.find(", ", start)) != std::string::npos; start = comma + 2) {
-        columns.push_back(line.substr(start, comma - start));
-    }
-    columns.push_back(line.substr(start));
-    return columns;
-}
-
 std::string join(const std::vector<std::string>& parts) {
     std::string text;
     for (const std::string& part : parts) text += (text.empty() ? "" : ", ") + part;
@@ -112,7 +102,7 @@ Report report(const std::string& out) {
         } else if (startsWith(line, "Block_") || startsWith(line, "Wave_") ||
                    startsWith(line, "Workgroup_")) {
             if (result.firstRowLine < 0) result.firstRowLine = number;
-            const std::vector<std::string> c = split(line);
+            const std::vector<std::string> c = check::splitRow(line);
             std::vector<std::string> key(c.begin(), c.begin() + std::min<size_t>(c.size(), 12));
             if (c.size() > 20) {
                 key.push_back(c[18]);

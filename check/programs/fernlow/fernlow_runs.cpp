@@ -1,8 +1,8 @@
 #include "fernlow_runs.hpp"
+#include "program_test_util.hpp"
 
 #include <cctype>
 #include <future>
-#include <regex>
 
 #include <gtest/gtest.h>
 
@@ -15,26 +15,6 @@ check::RunResult run(const char* program, const std::string& device,
     check::RunOptions options;
     options.env["KORZEL_DEVICE"] = device;
     return check::runProgram(program, args, options);
-}
-
-std::vector<std::string> split(const std::string& line) {
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (size_t comma; (comma = line.find(", ", start)) != std::string::npos; start = comma + 2) {
-        fields.push_back(line.substr(start, comma - start));
-    }
-    fields.push_back(line.substr(start));
-    return fields;
-}
-
-bool fieldMatches(const std::string& pattern, const std::string& field) {
-    static const std::regex general("-?[0-9]+(\\.[0-9]+)?(e[-+][0-9]+)?");
-    static const std::regex fixed("-?[0-9]+\\.[0-9]{6}");
-    static const std::regex integer("-?[0-9]+");
-    if (pattern == "<g>") return std::regex_match(field, general);
-    if (pattern == "<f>") return std::regex_match(field, fixed);
-    if (pattern == "<i>") return std::regex_match(field, integer);
-    return pattern == field;
 }
 
 }  // namespace
@@ -96,18 +76,6 @@ std::string emulationRow(const std::string& device, const Kernel& kernel) {
                                ", 256, 256, 256, 2, 256, 256, 2, 256, 256, " + kernel.layouts[0] +
                                "_" + kernel.layouts[1] + "_N_N";
     return row(config, kernel.type, hasInstance(device, kernel), "0.0335544");
-}
-
-void expectTable(const std::vector<std::string>& actual, const std::vector<std::string>& expected) {
-    ASSERT_EQ(actual.size(), expected.size()) << testing::PrintToString(actual);
-    for (size_t i = 0; i < expected.size(); ++i) {
-        const std::vector<std::string> want = split(expected[i]);
-        const std::vector<std::string> got = split(actual[i]);
-        bool same = want.size() == got.size();
-        for (size_t f = 0; same && f < want.size(); ++f) same = fieldMatches(want[f], got[f]);
-        EXPECT_TRUE(same) << "line " << i << "\n  expected: " << expected[i]
-                          << "\n  actual:   " << actual[i];
-    }
 }
 
 }  // namespace fernlow

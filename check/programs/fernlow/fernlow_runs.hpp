@@ -33,7 +33,5 @@ std::string row(const std::string& config, const std::string& type, bool runs,
 // 256 x 256 x 256, alpha and beta 2.
 std::string emulationRow(const std::string& device, const Kernel& kernel);
 
-// Compares line by line, matching placeholders against the figures.
-void expectTable(const std::vector<std::string>& actual, const std::vector<std::string>& expected);
 
 }  // namespace fernlow

@@ -8,6 +8,7 @@
 
 #include "fernlow_catalogue.hpp"
 #include "fernlow_runs.hpp"
+#include "program_test_util.hpp"
 
 namespace {
 
@@ -40,7 +41,7 @@ void expectEmulationRuns(const std::string& option, const std::string& prefix) {
         SCOPED_TRACE(kDevices[d]);
         ASSERT_EQ(results[d].exitCode, 0) << results[d].err;
         const std::vector<std::string> expected = emulationTable(kDevices[d], prefix);
-        fernlow::expectTable(fernlow::tableLines(results[d].out), expected);
+        check::expectTable(fernlow::tableLines(results[d].out), expected);
         EXPECT_NE(
             results[d].out.find("[  PASSED  ] " + std::to_string(expected.size() - 1) + " tests."),
             std::string::npos);
@@ -144,7 +145,7 @@ TEST(FernlowRuns, BenchmarkCasesByIndex) {
         }
         const check::RunResult result = fernlow::runFernlow(device, {filter});
         ASSERT_EQ(result.exitCode, 0) << result.err;
-        fernlow::expectTable(fernlow::tableLines(result.out), expected);
+        check::expectTable(fernlow::tableLines(result.out), expected);
     }
 }
 

@@ -30,7 +30,7 @@ TEST(Ivdane, RunsItsCaseWithATwoWaveThreadBlock) {
         SCOPED_TRACE(device);
         const check::RunResult result = fernlow::runIvdane(device, {});
         ASSERT_EQ(result.exitCode, 0) << result.err;
-        fernlow::expectTable(
+        check::expectTable(
             fernlow::tableLines(result.out),
             {fernlow::kFullHeader, fernlow::row(width + config, "f16", true, "0.0041943")});
         EXPECT_NE(result.out.find("[ RUN      ] " + kTest), std::string::npos);

@@ -6,7 +6,6 @@
 #include <cctype>
 #include <cmath>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -53,40 +52,6 @@ std::vector<std::string> caseLines(const std::string& text) {
         if (line.rfind("case ", 0) == 0) cases.push_back(line);
     }
     return cases;
-}
-
-std::vector<std::string> split(const std::string& line) {
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (size_t comma; (comma = line.find(", ", start)) != std::string::npos; start = comma + 2) {
-        fields.push_back(line.substr(start, comma - start));
-    }
-    fields.push_back(line.substr(start));
-    return fields;
-}
-
-// A field of an expected row is literal, or a placeholder for a measured
-// figure: <g> general floating, <f> fixed with six decimals, <i> integer.
-bool fieldMatches(const std::string& pattern, const std::string& field) {
-    static const std::regex general("-?[0-9]+(\\.[0-9]+)?(e[-+][0-9]+)?");
-    static const std::regex fixed("-?[0-9]+\\.[0-9]{6}");
-    static const std::regex integer("-?[0-9]+");
-    if (pattern == "<g>") return std::regex_match(field, general);
-    if (pattern == "<f>") return std::regex_match(field, fixed);
-    if (pattern == "<i>") return std::regex_match(field, integer);
-    return pattern == field;
-}
-
-void expectTable(const std::vector<std::string>& actual, const std::vector<std::string>& expected) {
-    ASSERT_EQ(actual.size(), expected.size()) << testing::PrintToString(actual);
-    for (size_t i = 0; i < expected.size(); ++i) {
-        const std::vector<std::string> want = split(expected[i]);
-        const std::vector<std::string> got = split(actual[i]);
-        bool same = want.size() == got.size();
-        for (size_t f = 0; same && f < want.size(); ++f) same = fieldMatches(want[f], got[f]);
-        EXPECT_TRUE(same) << "line " << i << "\n  expected: " << expected[i]
-                          << "\n  actual:   " << actual[i];
-    }
 }
 
 const std::string kFullHeader =
@@ -158,7 +123,7 @@ TEST(GemmProgram, TableOnStandardOutputAndInTheResultsFile) {
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err, "");
     const std::vector<std::string> table = tableLines(result.out);
-    expectTable(table, kWave64Table);
+    check::expectTable(table, kWave64Table);
 
     // The file holds the same lines and nothing else.
     std::string expectedFile;
@@ -171,7 +136,7 @@ TEST(GemmProgram, EightBitRowsAfterAFullHeader) {
     ASSERT_EQ(result.exitCode, 0) << result.err;
     std::vector<std::string> expected = {kFullHeader};
     expected.insert(expected.end(), kWave64Table.end() - 5, kWave64Table.end());
-    expectTable(tableLines(result.out), expected);
+    check::expectTable(tableLines(result.out), expected);
 }
 
 struct OmitCase {
@@ -218,9 +183,9 @@ TEST(GemmProgram, OmitFlags) {
         if (c.withFile) args.insert(args.end(), {"-os", "table.csv"});
         const RunResult result = runProbe(args, {}, directory);
         ASSERT_EQ(result.exitCode, 0) << result.err;
-        expectTable(tableLines(result.out), c.out);
+        check::expectTable(tableLines(result.out), c.out);
         if (c.withFile) {
-            expectTable(check::lines(check::readFile(directory + "/table.csv")), c.file);
+            check::expectTable(check::lines(check::readFile(directory + "/table.csv")), c.file);
         } else {
             EXPECT_FALSE(check::fileExists(directory + "/table.csv"));
         }
@@ -308,7 +273,7 @@ TEST(GemmProgram, WaveThirtyTwoGeometry) {
     ASSERT_EQ(result.exitCode, 0) << result.err;
     // Thread blocks (32, 4), (64, 2), (128, 1); with the 32 x 32 tile a
     // 32 x 4 block covers 32 x 128 of C.
-    expectTable(
+    check::expectTable(
         tableLines(result.out),
         {kFullHeader,
          bench("32, 4, 16, 16, 16, 128, 128, 64, 2, 64, 128, 2, 128, 128, T_T_N_N, bf16_f32_f32",
@@ -351,7 +316,7 @@ TEST(GemmProgram, EfficiencyAgainstTheDevicePeak) {
         ASSERT_EQ(table.size(), 5u);
         for (size_t i = 0; i < 4; ++i) {
             SCOPED_TRACE(table[i + 1]);
-            const std::vector<std::string> fields = split(table[i + 1]);
+            const std::vector<std::string> fields = check::splitRow(table[i + 1]);
             ASSERT_EQ(fields.size(), 23u);
             const double peak = 1 * c.multipliers[i] * 1 * 0.001;
             const double tflops = std::stod(fields[18]);
