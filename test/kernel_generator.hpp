@@ -4,11 +4,9 @@
 #pragma once
 
 #include <tuple>
-#include <type_traits>
 #include <vector>
 
-#include <zel/zel_types.h>
-
+#include "element_kinds.hpp"
 #include "zel_device.hpp"
 
 namespace velmosa {
@@ -37,15 +35,10 @@ private:
     template <typename KernelParams>
     static void generateOne(ResultT& result) {
         using InputT = std::tuple_element_t<0, KernelParams>;
-        if constexpr (std::is_same_v<InputT, __zel_fp8_e4m3> || std::is_same_v<InputT, __zel_fp8_e5m2>) {
+        // 8-bit float entries only on the targets that take their kind.
+        if constexpr (kIsFloat8<InputT>) {
             const ZelDevice::zelQorArch_t arch = LazySingleton<ZelDevice>::instance()->getQorArch();
-            if (arch != ZelDevice::TARND && arch != ZelDevice::LUMEI && arch != ZelDevice::LUMEJ &&
-                arch != ZelDevice::PYRAA && arch != ZelDevice::PYRAB && arch != ZelDevice::PYRAC) {
-                return;
-            }
-        } else if constexpr (std::is_same_v<InputT, __zel_fp8_e4m3_fnuz> ||
-                             std::is_same_v<InputT, __zel_fp8_e5m2_fnuz>) {
-            if (LazySingleton<ZelDevice>::instance()->getQorArch() != ZelDevice::TARNC) {
+            if (targetFp8Kind(arch) != kFp8KindOf<InputT>) {
                 return;
             }
         }

@@ -13,33 +13,8 @@
 
 namespace velmosa {
 
-namespace {
-
-struct SupportedTarget {
-    const char* name;
-    ZelDevice::zelQorArch_t id;
-};
-
-// Searched in this order; the first name found in the device name wins.
-constexpr SupportedTarget kSupportedTargets[] = {
-    {"tarna", ZelDevice::TARNA}, {"tarnb", ZelDevice::TARNB}, {"tarnc", ZelDevice::TARNC},
-    {"tarnd", ZelDevice::TARND}, {"lumea", ZelDevice::LUMEA}, {"lumeb", ZelDevice::LUMEB},
-    {"lumec", ZelDevice::LUMEC}, {"lumed", ZelDevice::LUMED}, {"lumee", ZelDevice::LUMEE},
-    {"lumef", ZelDevice::LUMEF}, {"lumeg", ZelDevice::LUMEG}, {"lumeh", ZelDevice::LUMEH},
-    {"lumei", ZelDevice::LUMEI}, {"lumej", ZelDevice::LUMEJ}, {"pyraa", ZelDevice::PYRAA},
-    {"pyrab", ZelDevice::PYRAB}, {"pyrac", ZelDevice::PYRAC},
-};
-
-}  // namespace
-
 ZelDevice::zelQorArch_t ZelDevice::matchQorArch(const char* deviceName) {
-    const std::string name(deviceName);
-    for (const SupportedTarget& target : kSupportedTargets) {
-        if (name.find(target.name) != std::string::npos) {
-            return target.id;
-        }
-    }
-    return UNSUPPORTED_ARCH;
+    return static_cast<zelQorArch_t>(kTargets.match(deviceName));
 }
 
 ZelDevice::ZelDevice()

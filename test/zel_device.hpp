@@ -6,6 +6,7 @@
 
 #include <zel/zel_runtime.h>
 
+#include "device_targets.hpp"
 #include "performance.hpp"
 #include "singleton.hpp"
 
@@ -13,26 +14,13 @@ namespace velmosa {
 
 class ZelDevice : public LazySingleton<ZelDevice> {
 public:
+#define VELMOSA_QOR_ARCH_ENUMERATOR(ENUMERATOR, NAME, ID, FAMILY, WAVE, FP8) ENUMERATOR = ID,
+    // One enumerator per row of the target table, with the table's ids.
     enum zelQorArch_t : uint32_t {
         UNSUPPORTED_ARCH = 0u,
-        TARNA = 0x0100u,
-        TARNB = 0x0101u,
-        TARNC = 0x0102u,
-        TARND = 0x0103u,
-        LUMEA = 0x0200u,
-        LUMEB = 0x0201u,
-        LUMEC = 0x0202u,
-        LUMED = 0x0203u,
-        LUMEE = 0x0204u,
-        LUMEF = 0x0205u,
-        LUMEG = 0x0206u,
-        LUMEH = 0x0207u,
-        LUMEI = 0x0208u,
-        LUMEJ = 0x0209u,
-        PYRAA = 0x0300u,
-        PYRAB = 0x0301u,
-        PYRAC = 0x0302u,
+        VELMOSA_DEVICE_TARGETS(VELMOSA_QOR_ARCH_ENUMERATOR)
     };
+#undef VELMOSA_QOR_ARCH_ENUMERATOR
 
     enum zelWarpSize_t : uint32_t {
         UNSUPPORTED_WARP_SIZE = 0u,

@@ -4,6 +4,7 @@
 // the case's thread block.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -11,27 +12,55 @@
 
 #include "gemm/gemm_kernel_base.hpp"
 #include "gemm/gemm_predicates_base.hpp"
+#include "device_targets.hpp"
 #include "singleton.hpp"
 #include "zel_device.hpp"
 
 namespace velmosa {
 namespace detail {
 
-// Targets in table order; the first four are the wave-64 family.
-inline constexpr uint32_t kDispatchArchs[] = {
-    ZelDevice::TARNA, ZelDevice::TARNB, ZelDevice::TARNC, ZelDevice::TARND, ZelDevice::LUMEA,
-    ZelDevice::LUMEB, ZelDevice::LUMEC, ZelDevice::LUMED, ZelDevice::LUMEE, ZelDevice::LUMEF,
-    ZelDevice::LUMEG, ZelDevice::LUMEH, ZelDevice::LUMEI, ZelDevice::LUMEJ, ZelDevice::PYRAA,
-    ZelDevice::PYRAB, ZelDevice::PYRAC,
-};
-inline constexpr size_t kDispatchArchCount = sizeof(kDispatchArchs) / sizeof(kDispatchArchs[0]);
-
 // Admissible (TBlockX, TBlockY) per wave size, in key order.
 inline constexpr uint32_t kShapesWave32[][2] = {{32, 1},  {32, 2},  {32, 4},  {64, 1},  {64, 2},
                                                 {64, 4},  {128, 1}, {128, 2}, {256, 1}};
 inline constexpr uint32_t kShapesWave64[][2] = {{64, 1},  {64, 2},  {64, 4},
                                                 {128, 1}, {128, 2}, {256, 1}};
-inline constexpr size_t kSlotsPerArch = 9;
+
+// The number of admissible shapes of a wave size.
+constexpr size_t admissibleShapeCount(uint32_t waveSize) {
+    size_t count = 0;
+    for (uint32_t tBlockX = 32; tBlockX <= 256; tBlockX *= 2) {
+        for (uint32_t tBlockY = 1; tBlockY <= 4; tBlockY *= 2) {
+            count += isAdmissibleShape(tBlockX, tBlockY, waveSize) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+template <size_t N>
+constexpr bool allAdmissible(const uint32_t (&shapes)[N][2], uint32_t waveSize) {
+    for (const auto& shape : shapes) {
+        if (!isAdmissibleShape(shape[0], shape[1], waveSize)) return false;
+    }
+    return true;
+}
+
+static_assert(std::size(kShapesWave32) == admissibleShapeCount(32) && allAdmissible(kShapesWave32, 32),
+              "the wave-32 shapes are the admissible ones");
+static_assert(std::size(kShapesWave64) == admissibleShapeCount(64) && allAdmissible(kShapesWave64, 64),
+              "the wave-64 shapes are the admissible ones");
+
+// Every target has room for the longer shape list; a wave-64 target leaves
+// the slots past its shapes unused.
+inline constexpr size_t kSlotsPerArch = std::max(std::size(kShapesWave32), std::size(kShapesWave64));
+
+// The dispatch targets, in target-table order.
+template <size_t... Index>
+constexpr std::array<uint32_t, sizeof...(Index)> dispatchArchs(std::index_sequence<Index...>) {
+    return {{kDeviceTargets[Index].id...}};
+}
+inline constexpr std::array<uint32_t, kTargets.count> kDispatchArchs =
+    dispatchArchs(std::make_index_sequence<kTargets.count>());
+inline constexpr size_t kDispatchArchCount = kDispatchArchs.size();
 inline constexpr size_t kDispatchSlots = kDispatchArchCount * kSlotsPerArch;
 
 struct DispatchKey {
@@ -41,17 +70,42 @@ struct DispatchKey {
     uint32_t archId;
 };
 
-constexpr DispatchKey dispatchKey(size_t slot) {
-    const uint32_t arch = kDispatchArchs[slot / kSlotsPerArch];
+// The key of a slot of the tables over `targets`: target by target, the
+// shapes of the target's wave size.
+constexpr DispatchKey dispatchKeyIn(const TargetTable& targets, size_t slot) {
+    const DeviceTarget& target = targets.rows[slot / kSlotsPerArch];
     const size_t shape = slot % kSlotsPerArch;
-    if (familyWaveSize(arch) == 64) {
-        if (shape >= 6) return {0, 0, 0, 0};
-        return {kShapesWave64[shape][0], kShapesWave64[shape][1], 64, arch};
+    if (target.waveSize == 64) {
+        if (shape >= std::size(kShapesWave64)) return {0, 0, 0, 0};
+        return {kShapesWave64[shape][0], kShapesWave64[shape][1], 64, target.id};
     }
-    return {kShapesWave32[shape][0], kShapesWave32[shape][1], 32, arch};
+    return {kShapesWave32[shape][0], kShapesWave32[shape][1], 32, target.id};
 }
 
-// The table slot of a run-time key, or -1 when no instance can match it.
+constexpr DispatchKey dispatchKey(size_t slot) { return dispatchKeyIn(kTargets, slot); }
+
+// The slot of a run-time key in the tables over `targets`, or -1 when no
+// instance can match it: only the target's family wave size and its
+// admissible shapes match.
+constexpr int dispatchSlotIn(const TargetTable& targets, int waveSize, uint32_t arch,
+                             uint32_t tBlockY, uint32_t tBlockX) {
+    const size_t archIndex = targets.indexOf(arch);
+    if (archIndex == targets.count) return -1;
+    const uint32_t familyWave = targets.rows[archIndex].waveSize;
+    if (waveSize < 0 || static_cast<uint32_t>(waveSize) != familyWave) return -1;
+    if (tBlockY != 1 && tBlockY != 2 && tBlockY != 4) return -1;
+    const bool wave64 = familyWave == 64;
+    const size_t shapes = wave64 ? std::size(kShapesWave64) : std::size(kShapesWave32);
+    for (size_t shape = 0; shape < shapes; ++shape) {
+        const uint32_t* key = wave64 ? kShapesWave64[shape] : kShapesWave32[shape];
+        if (key[0] == tBlockX && key[1] == tBlockY) {
+            return static_cast<int>(archIndex * kSlotsPerArch + shape);
+        }
+    }
+    return -1;
+}
+
+// dispatchSlotIn over the programs' target table.
 int dispatchSlot(int waveSize, uint32_t arch, uint32_t tBlockY, uint32_t tBlockX);
 
 // Per kernel-class tables, built at compile time from the class's

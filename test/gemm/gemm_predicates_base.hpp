@@ -8,6 +8,7 @@
 
 #include <velmosa/velmosa.hpp>
 
+#include "element_kinds.hpp"
 #include "zel_device.hpp"
 
 namespace velmosa {
@@ -15,20 +16,11 @@ namespace detail {
 
 using Arch = ZelDevice::zelQorArch_t;
 
-constexpr bool isWave64Target(uint32_t arch) {
-    return arch == ZelDevice::TARNA || arch == ZelDevice::TARNB || arch == ZelDevice::TARNC ||
-           arch == ZelDevice::TARND;
-}
+// The target table's facts, under the names the guards use.
+using velmosa::isWave32Target;
+using velmosa::isWave64Target;
 
-constexpr bool isWave32Target(uint32_t arch) {
-    return (arch >= ZelDevice::LUMEA && arch <= ZelDevice::LUMEJ) ||
-           (arch >= ZelDevice::PYRAA && arch <= ZelDevice::PYRAC);
-}
-
-// The wave size of the target's family; 0 for an unknown id.
-constexpr uint32_t familyWaveSize(uint32_t arch) {
-    return isWave64Target(arch) ? 64u : (isWave32Target(arch) ? 32u : 0u);
-}
+constexpr uint32_t familyWaveSize(uint32_t arch) { return targetWaveSize(arch); }
 
 // TBlockX in {32, 64, 128, 256}, TBlockY in {1, 2, 4}, at least one wave
 // wide and at most 256 threads.
@@ -42,10 +34,9 @@ enum class InputFamily { Fp8, Fp8Fnuz, Int8, Half16, Float32, XFloat32, Float64,
 
 template <typename InputT>
 constexpr InputFamily inputFamily() {
-    if constexpr (std::is_same_v<InputT, __zel_fp8_e4m3> || std::is_same_v<InputT, __zel_fp8_e5m2>) {
+    if constexpr (kFp8KindOf<InputT> == Fp8Kind::Ocp) {
         return InputFamily::Fp8;
-    } else if constexpr (std::is_same_v<InputT, __zel_fp8_e4m3_fnuz> ||
-                         std::is_same_v<InputT, __zel_fp8_e5m2_fnuz>) {
+    } else if constexpr (kFp8KindOf<InputT> == Fp8Kind::Fnuz) {
         return InputFamily::Fp8Fnuz;
     } else if constexpr (std::is_same_v<InputT, signed char>) {
         return InputFamily::Int8;
@@ -65,34 +56,36 @@ constexpr InputFamily inputFamily() {
 
 // The targets that hold instances for an input family and square block.
 constexpr bool hasInstances(InputFamily family, uint32_t block, uint32_t blockK, uint32_t arch) {
-    const bool tarn = isWave64Target(arch);
-    const bool any = tarn || isWave32Target(arch);
+    const DeviceTarget* target = kTargets.find(arch);
+    if (target == nullptr) return false;
+    const bool tarn = target->waveSize == 64u;
+    const bool wave32 = target->waveSize == 32u;
     const bool k16to64 = blockK == 16 || blockK == 32 || blockK == 64;
     const bool k32or64 = blockK == 32 || blockK == 64;
     const bool k16or32 = blockK == 16 || blockK == 32;
     switch (family) {
         case InputFamily::Fp8: {
-            const bool fp8Wave32 = arch == ZelDevice::LUMEI || arch == ZelDevice::LUMEJ ||
-                                   arch == ZelDevice::PYRAA || arch == ZelDevice::PYRAB ||
-                                   arch == ZelDevice::PYRAC;
-            if (block == 16 && blockK == 16) return fp8Wave32;
-            if (block == 16 && k32or64) return fp8Wave32 || arch == ZelDevice::TARND;
-            if (block == 32 && k16or32) return arch == ZelDevice::TARND;
+            // The targets that take the standard 8-bit floats.
+            const bool fp8 = target->fp8 == Fp8Kind::Ocp;
+            if (block == 16 && blockK == 16) return fp8 && wave32;
+            if (block == 16 && k32or64) return fp8;
+            if (block == 32 && k16or32) return fp8 && tarn;
             return false;
         }
         case InputFamily::Fp8Fnuz:
-            if (block == 16 && k32or64) return arch == ZelDevice::TARNC;
-            if (block == 32 && k16or32) return arch == ZelDevice::TARNC;
+            if ((block == 16 && k32or64) || (block == 32 && k16or32)) {
+                return target->fp8 == Fp8Kind::Fnuz;
+            }
             return false;
         case InputFamily::Int8:
             if (block == 16 && blockK == 16) {
-                return arch == ZelDevice::TARNA || arch == ZelDevice::TARNB || isWave32Target(arch);
+                return arch == ZelDevice::TARNA || arch == ZelDevice::TARNB || wave32;
             }
-            if (block == 16 && k32or64) return any;
+            if (block == 16 && k32or64) return true;
             if (block == 32 && k16or32) return tarn;
             return false;
         case InputFamily::Half16:
-            if (block == 16 && k16to64) return any;
+            if (block == 16 && k16to64) return true;
             if (block == 32 && k16or32) return tarn;
             return false;
         case InputFamily::Float32:

@@ -9,6 +9,8 @@
 #include <zel/zel_types.h>
 #include <velmosa/velmosa.hpp>
 
+#include "element_kinds.hpp"
+
 namespace velmosa {
 namespace detail {
 
@@ -41,10 +43,7 @@ inline constexpr const char* kGemmTypeName = GemmTypeName<T>::value;
 template <typename Layout>
 inline constexpr const char* kLayoutLetter = std::is_same_v<Layout, row_major> ? "T" : "N";
 
-template <typename T>
-inline constexpr bool kIsFloat8 =
-    std::is_same_v<T, __zel_fp8_e4m3> || std::is_same_v<T, __zel_fp8_e4m3_fnuz> ||
-    std::is_same_v<T, __zel_fp8_e5m2> || std::is_same_v<T, __zel_fp8_e5m2_fnuz>;
+using velmosa::kIsFloat8;
 
 template <typename T>
 struct VantorType;

@@ -8,6 +8,8 @@
 #include <zel/zel_runtime.h>
 #include <zel_device/gemm_kernels.h>
 
+#include "device_targets.hpp"
+
 namespace gemm_test {
 
 enum class Variant { Cooperative, MultiBlock, SingleBlock };
@@ -29,7 +31,8 @@ inline constexpr uint32_t kBlockM = 4, kBlockN = 4, kBlockK = 4;
 // swapped use shows.
 inline constexpr uint32_t kBlocksX = 2, kBlocksY = 3;
 
-inline constexpr uint32_t kTarna = 0x0100u, kTarnb = 0x0101u, kTarnc = 0x0102u, kLumea = 0x0200u;
+inline constexpr uint32_t kTarna = velmosa::target_id::TARNA, kTarnb = velmosa::target_id::TARNB,
+                          kTarnc = velmosa::target_id::TARNC, kLumea = velmosa::target_id::LUMEA;
 
 // The handle of an instance.
 template <Variant V, typename In, typename Out, typename Comp, typename LA, typename LB,
