@@ -7,6 +7,8 @@
 #include <velmosa/velmosa.hpp>
 #include <zel/zel_types.h>
 
+#include "gemm/gemm_element_types.hpp"
+
 namespace velmosa {
 namespace catalogue {
 
@@ -17,22 +19,9 @@ template <unsigned M, unsigned N, unsigned K>
 struct Block {};
 
 // (input, output, compute), in catalogue order.
-using F8F32 = std::tuple<__zel_fp8_e4m3, float, float>;
-using F8fnuzF32 = std::tuple<__zel_fp8_e4m3_fnuz, float, float>;
-using BF8F32 = std::tuple<__zel_fp8_e5m2, float, float>;
-using BF8fnuzF32 = std::tuple<__zel_fp8_e5m2_fnuz, float, float>;
-using I8I32 = std::tuple<signed char, int, int>;
-using BF16F32 = std::tuple<zel_bfloat16, float, float>;
-using F16F32 = std::tuple<_Float16, float, float>;
-using H16F32 = std::tuple<__half, float, float>;
-using F32F32 = std::tuple<float, float, float>;
-using XF32F32 = std::tuple<velmosa_xfloat32, float, float>;
-using F64F64 = std::tuple<double, double, double>;
-
-using FirstTenTypes =
-    std::tuple<F8F32, F8fnuzF32, BF8F32, BF8fnuzF32, I8I32, BF16F32, F16F32, H16F32, F32F32, XF32F32>;
-using AllTypes = std::tuple<F8F32, F8fnuzF32, BF8F32, BF8fnuzF32, I8I32, BF16F32, F16F32, H16F32,
-                            F32F32, XF32F32, F64F64>;
+#define VELMOSA_CATALOGUE_TRIPLE(NAME, TI, TO, TC) using NAME = std::tuple<TI, TO, TC>;
+VELMOSA_GEMM_TYPE_TRIPLES(VELMOSA_CATALOGUE_TRIPLE)
+#undef VELMOSA_CATALOGUE_TRIPLE
 
 // (A, B); N is column-major, T row-major.
 using NN = std::tuple<col_major, col_major>;
@@ -59,6 +48,13 @@ template <typename... Ts, typename... Us, typename... Rest>
 struct ConcatTuples<std::tuple<Ts...>, std::tuple<Us...>, Rest...> {
     using type = typename ConcatTuples<std::tuple<Ts..., Us...>, Rest...>::type;
 };
+
+// The triples as catalogue type lists.
+#define VELMOSA_CATALOGUE_TRIPLE_ENTRY(NAME, TI, TO, TC) std::tuple<NAME>,
+using FirstTenTypes =
+    ConcatTuples<VELMOSA_GEMM_FIRST_TEN_TRIPLES(VELMOSA_CATALOGUE_TRIPLE_ENTRY) std::tuple<>>::type;
+using AllTypes = ConcatTuples<VELMOSA_GEMM_TYPE_TRIPLES(VELMOSA_CATALOGUE_TRIPLE_ENTRY) std::tuple<>>::type;
+#undef VELMOSA_CATALOGUE_TRIPLE_ENTRY
 
 }  // namespace catalogue
 }  // namespace velmosa

@@ -1,5 +1,5 @@
-// The device fills of the GEMM matrices, one instance per element type and
-// layout, compiled once in gemm_fill.cpp for every kernel configuration.
+// The device fills of the GEMM matrices, compiled once in gemm_fill.cpp for
+// every element-type triple's (input, output) pair and layout.
 #pragma once
 
 #include <cstdint>
@@ -7,13 +7,17 @@
 namespace velmosa {
 namespace detail {
 
-// The fill pattern over an m x n matrix in `Layout`.
-template <typename DataT, typename Layout>
-void gemmFill(DataT* mat, uint32_t m, uint32_t n);
+// The fill pattern over an m x n input matrix (A or B) in `Layout`.
+template <typename InputT, typename OutputT, typename Layout>
+void gemmFillInput(InputT* mat, uint32_t m, uint32_t n);
 
-// `value` in every element of an m x n matrix in `Layout`.
-template <typename DataT, typename Layout>
-void gemmFillValue(DataT* mat, uint32_t m, uint32_t n, DataT value);
+// The fill pattern over an m x n output-typed matrix (C) in `Layout`.
+template <typename InputT, typename OutputT, typename Layout>
+void gemmFillOutput(OutputT* mat, uint32_t m, uint32_t n);
+
+// `value` in every element of an m x n output-typed matrix (D) in `Layout`.
+template <typename InputT, typename OutputT, typename Layout>
+void gemmFillOutputValue(OutputT* mat, uint32_t m, uint32_t n, OutputT value);
 
 }  // namespace detail
 }  // namespace velmosa

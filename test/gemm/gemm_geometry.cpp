@@ -1,5 +1,6 @@
 #include "gemm/gemm_geometry.hpp"
 
+#include "gemm/gemm_element_types.hpp"
 #include "singleton.hpp"
 #include "zel_device.hpp"
 
@@ -46,17 +47,9 @@ double devicePeakGFlopsPerSec() {
     return LazySingleton<ZelDevice>::instance()->peakGFlopsPerSec<InputT>();
 }
 
-template double devicePeakGFlopsPerSec<zel_bfloat16>();
-template double devicePeakGFlopsPerSec<_Float16>();
-template double devicePeakGFlopsPerSec<__half>();
-template double devicePeakGFlopsPerSec<float>();
-template double devicePeakGFlopsPerSec<velmosa_xfloat32>();
-template double devicePeakGFlopsPerSec<__zel_fp8_e4m3>();
-template double devicePeakGFlopsPerSec<__zel_fp8_e5m2>();
-template double devicePeakGFlopsPerSec<__zel_fp8_e4m3_fnuz>();
-template double devicePeakGFlopsPerSec<__zel_fp8_e5m2_fnuz>();
-template double devicePeakGFlopsPerSec<signed char>();
-template double devicePeakGFlopsPerSec<double>();
+#define VELMOSA_GEMM_PEAK(NAME, TI, TO, TC) template double devicePeakGFlopsPerSec<TI>();
+VELMOSA_GEMM_TYPE_TRIPLES(VELMOSA_GEMM_PEAK)
+#undef VELMOSA_GEMM_PEAK
 
 }  // namespace detail
 }  // namespace velmosa

@@ -148,11 +148,11 @@ void VELMOSA_GEMM_KERNEL_BASE::setup(const ProblemParams& problem) {
     GemmResource<InputT, OutputT>& dataInstance = detail::gemmResource<InputT, OutputT>();
     // Sized from the 64-bit sizes; the buffers are read after the growth.
     dataInstance.resizeStorage(problem.problemSize);
-    detail::gemmFill<InputT, LayoutA>(dataInstance.deviceA().get(), mM, mK);
-    detail::gemmFill<InputT, LayoutB>(dataInstance.deviceB().get(), mK, mN);
-    detail::gemmFill<OutputT, LayoutC>(dataInstance.deviceC().get(), mM, mN);
-    detail::gemmFillValue<OutputT, LayoutD>(dataInstance.deviceD().get(), mM, mN,
-                                            std::numeric_limits<OutputT>::signaling_NaN());
+    detail::gemmFillInput<InputT, OutputT, LayoutA>(dataInstance.deviceA().get(), mM, mK);
+    detail::gemmFillInput<InputT, OutputT, LayoutB>(dataInstance.deviceB().get(), mK, mN);
+    detail::gemmFillOutput<InputT, OutputT, LayoutC>(dataInstance.deviceC().get(), mM, mN);
+    detail::gemmFillOutputValue<InputT, OutputT, LayoutD>(dataInstance.deviceD().get(), mM, mN,
+                                                          std::numeric_limits<OutputT>::signaling_NaN());
 }
 
 VELMOSA_GEMM_KERNEL_BASE_TEMPLATE
@@ -181,10 +181,10 @@ void VELMOSA_GEMM_KERNEL_BASE::exec() {
         // The library reads C column-major; D is filled again before it
         // writes its product there.
         if constexpr (std::is_same_v<LayoutC, row_major>) {
-            detail::gemmFill<OutputT, col_major>(data.deviceC().get(), mM, mN);
+            detail::gemmFillOutput<InputT, OutputT, col_major>(data.deviceC().get(), mM, mN);
         }
-        detail::gemmFillValue<OutputT, LayoutD>(data.deviceD().get(), mM, mN,
-                                                std::numeric_limits<OutputT>::signaling_NaN());
+        detail::gemmFillOutputValue<InputT, OutputT, LayoutD>(data.deviceD().get(), mM, mN,
+                                                              std::numeric_limits<OutputT>::signaling_NaN());
 
         static constexpr detail::ReferenceTypes kTypes{
             detail::kVantorOperation<LayoutA>, detail::kVantorOperation<LayoutB>,

@@ -9,6 +9,7 @@
 #include <zel/zel_types.h>
 #include <velmosa/velmosa.hpp>
 
+#include "gemm/gemm_element_types.hpp"
 #include "singleton.hpp"
 #include "zel_resource.hpp"
 
@@ -64,24 +65,13 @@ GemmResource<InputT, OutputT>& gemmResource();
 
 }  // namespace detail
 
-// The eleven pairs the programs use, instantiated once in gemm_resource.cpp.
-#define VELMOSA_GEMM_TYPE_PAIRS(X) \
-    X(zel_bfloat16, float)         \
-    X(_Float16, float)             \
-    X(__half, float)               \
-    X(float, float)                \
-    X(velmosa_xfloat32, float)     \
-    X(__zel_fp8_e4m3, float)       \
-    X(__zel_fp8_e5m2, float)       \
-    X(__zel_fp8_e4m3_fnuz, float)  \
-    X(__zel_fp8_e5m2_fnuz, float)  \
-    X(signed char, int)            \
-    X(double, double)
-
-#define VELMOSA_GEMM_DECLARE_RESOURCE(TI, TO)   \
-    extern template class GemmResource<TI, TO>; \
+// One buffer set per element-type triple's (input, output) pair,
+// instantiated once in gemm_resource.cpp.
+#define VELMOSA_GEMM_DECLARE_RESOURCE(NAME, TI, TO, TC) \
+    extern template class GemmResource<TI, TO>;         \
     extern template GemmResource<TI, TO>& detail::gemmResource<TI, TO>();
 
-VELMOSA_GEMM_TYPE_PAIRS(VELMOSA_GEMM_DECLARE_RESOURCE)
+VELMOSA_GEMM_TYPE_TRIPLES(VELMOSA_GEMM_DECLARE_RESOURCE)
+#undef VELMOSA_GEMM_DECLARE_RESOURCE
 
 }  // namespace velmosa

@@ -5,6 +5,8 @@
 // declares them.
 #pragma once
 
+#include "gemm/gemm_element_types.hpp"
+
 // X(BlockM, BlockN, BlockK, InputT, OutputT, ComputeT, LayoutA, LayoutB, LayoutCD)
 #define VELMOSA_GEMM_LAYOUT_INSTANCES(X, BM, BN, BK, TI, TO, TC) \
     X(BM, BN, BK, TI, TO, TC, row_major, row_major, row_major)   \
@@ -30,29 +32,17 @@
     VELMOSA_GEMM_LAYOUT_INSTANCES(X, 32, 32, 64, TI, TO, TC)  \
     VELMOSA_GEMM_LAYOUT_INSTANCES(X, 32, 32, 128, TI, TO, TC)
 
-// X(InputT, OutputT, ComputeT)
-#define VELMOSA_GEMM_TYPE_TRIPLES(X)     \
-    X(zel_bfloat16, float, float)        \
-    X(_Float16, float, float)            \
-    X(__half, float, float)              \
-    X(float, float, float)               \
-    X(velmosa_xfloat32, float, float)    \
-    X(__zel_fp8_e4m3, float, float)      \
-    X(__zel_fp8_e5m2, float, float)      \
-    X(__zel_fp8_e4m3_fnuz, float, float) \
-    X(__zel_fp8_e5m2_fnuz, float, float) \
-    X(signed char, int, int)             \
-    X(double, double, double)
-
 #define VELMOSA_GEMM_DECLARE_INSTANCE(BM, BN, BK, TI, TO, TC, LA, LB, LCD) \
     extern template struct GemmKernelBase<BM, BN, BK, TI, TO, TC, LA, LB, LCD, LCD>;
 
 #define VELMOSA_GEMM_DEFINE_INSTANCE(BM, BN, BK, TI, TO, TC, LA, LB, LCD) \
     template struct GemmKernelBase<BM, BN, BK, TI, TO, TC, LA, LB, LCD, LCD>;
 
-#define VELMOSA_GEMM_DECLARE_TRIPLE(TI, TO, TC) \
+#define VELMOSA_GEMM_DECLARE_TRIPLE(NAME, TI, TO, TC) \
     VELMOSA_GEMM_TILE_INSTANCES(VELMOSA_GEMM_DECLARE_INSTANCE, TI, TO, TC)
 
 namespace velmosa {
 VELMOSA_GEMM_TYPE_TRIPLES(VELMOSA_GEMM_DECLARE_TRIPLE)
 }  // namespace velmosa
+
+#undef VELMOSA_GEMM_DECLARE_TRIPLE

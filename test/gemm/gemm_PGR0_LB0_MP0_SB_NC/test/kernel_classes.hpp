@@ -10,6 +10,7 @@
 #include <velmosa/velmosa.hpp>
 #include <zel/zel_types.h>
 
+#include "gemm/gemm_element_types.hpp"
 #include "gemm/gemm_PGR0_LB0_MP0_SB_NC/detail/kernel_generator_impl.hpp"
 #include "gemm/gemm_PGR0_LB0_MP0_SB_NC/detail/kernel_impl.hpp"
 #include "gemm/gemm_PGR0_LB0_MP0_SB_NC/test/kernel_lists.hpp"
@@ -24,22 +25,18 @@
     X(32, 32, 16, TI, TO, TC, LA, LB)                  \
     X(32, 32, 32, TI, TO, TC, LA, LB)
 
-// Every type triple but double, in catalogue order, with the blocks of BLOCKS.
-#define VELMOSA_SB_FIRST_TEN_TYPES(X, BLOCKS, LA, LB)    \
-    BLOCKS(X, __zel_fp8_e4m3, float, float, LA, LB)      \
-    BLOCKS(X, __zel_fp8_e4m3_fnuz, float, float, LA, LB) \
-    BLOCKS(X, __zel_fp8_e5m2, float, float, LA, LB)      \
-    BLOCKS(X, __zel_fp8_e5m2_fnuz, float, float, LA, LB) \
-    BLOCKS(X, signed char, int, int, LA, LB)             \
-    BLOCKS(X, zel_bfloat16, float, float, LA, LB)        \
-    BLOCKS(X, _Float16, float, float, LA, LB)            \
-    BLOCKS(X, __half, float, float, LA, LB)              \
-    BLOCKS(X, float, float, float, LA, LB)               \
-    BLOCKS(X, velmosa_xfloat32, float, float, LA, LB)
+// The type triples, in catalogue order, each with the blocks of BLOCKS:
+// every triple but double, and all of them.
+#define VELMOSA_SB_UNPAREN(...) __VA_ARGS__
+#define VELMOSA_SB_CALL(M, ...) M(__VA_ARGS__)
+#define VELMOSA_SB_BLOCKS_OF(X, BLOCKS, LA, LB, TI, TO, TC) BLOCKS(X, TI, TO, TC, LA, LB)
+#define VELMOSA_SB_TRIPLE_BLOCKS(CONTEXT, NAME, TI, TO, TC) \
+    VELMOSA_SB_CALL(VELMOSA_SB_BLOCKS_OF, VELMOSA_SB_UNPAREN CONTEXT, TI, TO, TC)
 
-#define VELMOSA_SB_ALL_TYPES(X, BLOCKS, LA, LB)   \
-    VELMOSA_SB_FIRST_TEN_TYPES(X, BLOCKS, LA, LB) \
-    BLOCKS(X, double, double, double, LA, LB)
+#define VELMOSA_SB_FIRST_TEN_TYPES(X, BLOCKS, LA, LB) \
+    VELMOSA_GEMM_FIRST_TEN_TRIPLES_WITH(VELMOSA_SB_TRIPLE_BLOCKS, (X, BLOCKS, LA, LB))
+#define VELMOSA_SB_ALL_TYPES(X, BLOCKS, LA, LB) \
+    VELMOSA_GEMM_TYPE_TRIPLES_WITH(VELMOSA_SB_TRIPLE_BLOCKS, (X, BLOCKS, LA, LB))
 
 // The classes of one benchmark suite, and of one A/B pair of a regression
 // suite: 33 with 16x16 tiles, 20 with 32x32 tiles.
