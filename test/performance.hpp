@@ -49,4 +49,12 @@ inline double calculateTFlopsPerSec(uint32_t m, uint32_t n, uint32_t k, double e
     return 2.0 * m * n * k * 1.0e-9 / elapsedTimeMs;
 }
 
+namespace detail {
+
+// Throughput in percent of the device peak, rounded half away from zero.
+// 0 when the peak is 0 or the ratio is not finite; clamped to int32.
+int32_t efficiencyPercent(double measuredTFlopsPerSec, double peakGFlopsPerSec);
+
+}  // namespace detail
+
 }  // namespace velmosa

@@ -9,6 +9,7 @@
 #include "common.hpp"
 #include "dlrm/dlrm_kernel_base.hpp"
 #include "dlrm/dlrm_resource.hpp"
+#include "performance.hpp"
 #include "singleton.hpp"
 #include "zel_check.hpp"
 #include "zel_device.hpp"
@@ -17,43 +18,9 @@ namespace velmosa {
 
 namespace detail {
 
-inline bool isLumeFamily(ZelDevice::zelQorArch_t arch) {
-    switch (arch) {
-        case ZelDevice::LUMEA:
-        case ZelDevice::LUMEB:
-        case ZelDevice::LUMEC:
-        case ZelDevice::LUMED:
-        case ZelDevice::LUMEE:
-        case ZelDevice::LUMEF:
-        case ZelDevice::LUMEG:
-        case ZelDevice::LUMEH:
-        case ZelDevice::LUMEI:
-        case ZelDevice::LUMEJ:
-            return true;
-        default:
-            return false;
-    }
-}
+inline bool isLumeFamily(ZelDevice::zelQorArch_t arch) { return kTargets.isOfFamily(arch, TargetFamily::Lume); }
 
-inline bool isPyraFamily(ZelDevice::zelQorArch_t arch) {
-    return arch == ZelDevice::PYRAA || arch == ZelDevice::PYRAB || arch == ZelDevice::PYRAC;
-}
-
-// Percent of the peak for a throughput in TFlop/s against a peak in
-// GFlop/s. A zero elapsed time or peak gives no meaningful figure: 0 then.
-inline int32_t efficiencyPercent(double measuredTFlopsPerSec, double peakGFlopsPerSec) {
-    const double percent = measuredTFlopsPerSec / peakGFlopsPerSec * 100000.0;
-    if (!std::isfinite(percent)) {
-        return 0;
-    }
-    if (percent >= static_cast<double>(std::numeric_limits<int32_t>::max())) {
-        return std::numeric_limits<int32_t>::max();
-    }
-    if (percent <= static_cast<double>(std::numeric_limits<int32_t>::min())) {
-        return std::numeric_limits<int32_t>::min();
-    }
-    return static_cast<int32_t>(std::round(percent));
-}
+inline bool isPyraFamily(ZelDevice::zelQorArch_t arch) { return kTargets.isOfFamily(arch, TargetFamily::Pyra); }
 
 }  // namespace detail
 

@@ -1,8 +1,5 @@
 #include "gemm/gemm_timing.hpp"
 
-#include <cmath>
-#include <limits>
-
 #include "performance.hpp"
 #include "zel_check.hpp"
 
@@ -63,23 +60,6 @@ void runKernelPhase(RunRef launch, const GemmCaseFields& fields, PeakFunc peak) 
 
 double gemmGFlops(uint32_t m, uint32_t n, uint32_t k) {
     return 2.0 * static_cast<double>(m) * static_cast<double>(n) * static_cast<double>(k) * 1.0e-9;
-}
-
-int32_t efficiencyPercent(double measuredTFlopsPerSec, double peakGFlopsPerSec) {
-    if (peakGFlopsPerSec == 0.0) {
-        return 0;
-    }
-    const double percent = std::round(measuredTFlopsPerSec / peakGFlopsPerSec * 100000.0);
-    if (!std::isfinite(percent)) {
-        return 0;
-    }
-    if (percent >= static_cast<double>(std::numeric_limits<int32_t>::max())) {
-        return std::numeric_limits<int32_t>::max();
-    }
-    if (percent <= static_cast<double>(std::numeric_limits<int32_t>::min())) {
-        return std::numeric_limits<int32_t>::min();
-    }
-    return static_cast<int32_t>(percent);
 }
 
 }  // namespace detail

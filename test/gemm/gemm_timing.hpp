@@ -56,9 +56,5 @@ void runKernelPhase(RunRef launch, const GemmCaseFields& fields, PeakFunc peak);
 // Work of one m x n x k multiply-accumulate, in GFlop.
 double gemmGFlops(uint32_t m, uint32_t n, uint32_t k);
 
-// Throughput in percent of the device peak, rounded half away from zero.
-// 0 when the peak is 0 or the ratio is not finite; clamped to int32.
-int32_t efficiencyPercent(double measuredTFlopsPerSec, double peakGFlopsPerSec);
-
 }  // namespace detail
 }  // namespace velmosa
