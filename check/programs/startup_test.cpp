@@ -65,14 +65,12 @@ struct ProfileCase {
 };
 
 TEST(StartupGuard, EveryProfileIsItsTarget) {
-    const std::vector<ProfileCase> cases = {
-        {"tarna", ZelDevice::TARNA, 64}, {"tarnb", ZelDevice::TARNB, 64}, {"tarnc", ZelDevice::TARNC, 64},
-        {"tarnd", ZelDevice::TARND, 64}, {"lumea", ZelDevice::LUMEA, 32}, {"lumeb", ZelDevice::LUMEB, 32},
-        {"lumec", ZelDevice::LUMEC, 32}, {"lumed", ZelDevice::LUMED, 32}, {"lumee", ZelDevice::LUMEE, 32},
-        {"lumef", ZelDevice::LUMEF, 32}, {"lumeg", ZelDevice::LUMEG, 32}, {"lumeh", ZelDevice::LUMEH, 32},
-        {"lumei", ZelDevice::LUMEI, 32}, {"lumej", ZelDevice::LUMEJ, 32}, {"pyraa", ZelDevice::PYRAA, 32},
-        {"pyrab", ZelDevice::PYRAB, 32}, {"pyrac", ZelDevice::PYRAC, 32},
-    };
+    // Every row of the target table has an emulated profile of its name,
+    // with the row's wave size.
+    std::vector<ProfileCase> cases;
+    for (const velmosa::DeviceTarget& target : velmosa::kDeviceTargets) {
+        cases.push_back({target.name, target.id, static_cast<int>(target.waveSize)});
+    }
     for (const ProfileCase& c : cases) {
         SCOPED_TRACE(c.profile);
         const RunResult result = describe({{"KORZEL_DEVICE", c.profile}});

@@ -25,10 +25,10 @@ check::RunResult runLorvane(const std::string& device, const std::vector<std::st
 
 Device device(const std::string& profile) {
     for (int target = 0; target < coop_expect::kTargetCount; ++target) {
-        if (profile == coop_expect::kTargets[target]) {
+        if (profile == coop_expect::targetName(target)) {
             const bool float8 = coop_expect::listedOn(coop_expect::Input::F8, target) ||
-                                coop_expect::listedOn(coop_expect::Input::F8fnuz, target);
-            return {coop_expect::kTargets[target], target, coop_expect::waveSizeOf(target), float8};
+                                coop_expect::listedOn(coop_expect::Input::F8Fnuz, target);
+            return {coop_expect::targetName(target), target, coop_expect::waveSizeOf(target), float8};
         }
     }
     throw std::invalid_argument("unknown device " + profile);
@@ -56,7 +56,7 @@ const std::vector<Suite>& suites() {
 
 std::vector<coop_expect::Input> typesOn(const Suite& suite, const Device& device) {
     std::vector<coop_expect::Input> kept;
-    for (const coop_expect::InputInfo& info : coop_expect::kInputs) {
+    for (const check_model::InputInfo& info : check_model::inputs()) {
         const bool f64 = info.input == coop_expect::Input::F64;
         const bool listed = suite.types == Types::All ||
                             (suite.types == Types::FirstTen && !f64) ||
@@ -98,17 +98,13 @@ Table table(const std::string& out) {
 }
 
 std::vector<uint32_t> threadBlock(size_t t, uint32_t waveSize) {
-    const uint32_t blocks[3][2] = {{waveSize, 4}, {2 * waveSize, 2}, {4 * waveSize, 1}};
-    return {blocks[t][0], blocks[t][1]};
+    const check_model::ThreadBlock block = check_model::threadBlocks(waveSize)[t];
+    return {block.x, block.y};
 }
 
 std::vector<uint32_t> problemSize(size_t s) {
-    static const uint32_t kSizes[14][3] = {
-        {64, 64, 1024},     {32, 64, 1024},     {64, 32, 1024},     {256, 256, 1024},
-        {2048, 64, 1024},   {64, 2048, 1024},   {512, 512, 512},    {1024, 1024, 1024},
-        {2048, 2048, 2048}, {2560, 2560, 2560}, {3072, 3072, 3072}, {3584, 3584, 3584},
-        {4096, 4096, 4096}, {5120, 5120, 5120}};
-    return {kSizes[s][0], kSizes[s][1], kSizes[s][2]};
+    const check_model::ProblemSize& size = check_model::problemSizes()[s];
+    return {size.m, size.n, size.k};
 }
 
 }  // namespace brantel_runs

@@ -19,7 +19,7 @@ check::RunResult runLorvane(const std::string& device, const std::vector<std::st
 // A device to list or run on: its profile and what its kernel lists keep.
 struct Device {
     const char* profile;
-    int target;  // index into coop_expect::kTargets
+    int target;  // index into check_model::targets()
     uint32_t waveSize;
     bool float8;  // keeps one 8-bit-float kind (two types)
 };

@@ -11,14 +11,13 @@ struct Block {
 };
 
 const std::vector<TypeTriple>& allEleven() {
-    static const std::vector<TypeTriple> types = {
-        {"f8", "f32", "f32", 1, Fp8Kind::Ocp},   {"f8(fnuz)", "f32", "f32", 1, Fp8Kind::Fnuz},
-        {"bf8", "f32", "f32", 1, Fp8Kind::Ocp},  {"bf8(fnuz)", "f32", "f32", 1, Fp8Kind::Fnuz},
-        {"i8", "i32", "i32", 1, Fp8Kind::None},  {"bf16", "f32", "f32", 2, Fp8Kind::None},
-        {"f16", "f32", "f32", 2, Fp8Kind::None}, {"h16", "f32", "f32", 2, Fp8Kind::None},
-        {"f32", "f32", "f32", 4, Fp8Kind::None}, {"xf32", "f32", "f32", 4, Fp8Kind::None},
-        {"f64", "f64", "f64", 8, Fp8Kind::None},
-    };
+    static const std::vector<TypeTriple> types = [] {
+        std::vector<TypeTriple> triples;
+        for (const check_model::InputInfo& info : check_model::inputs()) {
+            triples.push_back({info.name, info.output, info.output, info.bytes, info.fp8});
+        }
+        return triples;
+    }();
     return types;
 }
 

@@ -9,16 +9,6 @@ namespace catalogue_model {
 
 namespace {
 
-// (M, N, K) of the benchmark suites, in list order.
-const std::vector<std::array<unsigned, 3>>& benchmarkSizes() {
-    static const std::vector<std::array<unsigned, 3>> sizes = {
-        {64, 64, 1024},     {32, 64, 1024},     {64, 32, 1024},     {256, 256, 1024},
-        {2048, 64, 1024},   {64, 2048, 1024},   {512, 512, 512},    {1024, 1024, 1024},
-        {2048, 2048, 2048}, {2560, 2560, 2560}, {3072, 3072, 3072}, {3584, 3584, 3584},
-        {4096, 4096, 4096}, {5120, 5120, 5120}};
-    return sizes;
-}
-
 std::string join(const std::vector<std::string>& parts) {
     std::string text;
     for (const std::string& part : parts) text += (text.empty() ? "" : ", ") + part;
@@ -29,16 +19,10 @@ bool startsWith(const std::string& text, const char* prefix) { return text.rfind
 
 }  // namespace
 
-const char* const kFullHeader =
-    "GemmConfig, LytLds, BlocksX, BlocksY, TBlkX, TBlkY, BlkM, BlkN, BlkK, MatM, MatN, MatK, "
-    "alpha, "
-    "lda, ldb, beta, ldc, ldd, LytA_LytB_LytC_LytD, Ti_To_Tc, elapsedMs, Problem Size(GFlops), "
-    "TFlops/s, Efficiency(%), Vantor TFlops/s(%), Vantor Efficiency(%), Result";
-const char* const kFp8Header =
-    "GemmConfig, LytLds, BlocksX, BlocksY, TBlkX, TBlkY, BlkM, BlkN, BlkK, MatM, MatN, MatK, "
-    "alpha, "
-    "lda, ldb, beta, ldc, ldd, LytA_LytB_LytC_LytD, Ti_To_Tc, elapsedMs, Problem Size(GFlops), "
-    "TFlops/s, Efficiency(%), Result";
+const std::string kFullHeader =
+    check_model::gemmHeader("GemmConfig, LytLds, BlocksX, BlocksY, ", true);
+const std::string kFp8Header =
+    check_model::gemmHeader("GemmConfig, LytLds, BlocksX, BlocksY, ", false);
 
 std::vector<TestCase> expectedTests(const std::vector<Suite>& suites, const Device& device) {
     const unsigned w = device.waveSize;
@@ -53,14 +37,13 @@ std::vector<TestCase> expectedTests(const std::vector<Suite>& suites, const Devi
                 ++index;
                 continue;
             }
-            const unsigned threadBlocks[3][2] = {{w, 4}, {2 * w, 2}, {4 * w, 1}};
-            for (const auto& tb : threadBlocks) {
-                for (const auto& size : benchmarkSizes()) {
+            for (const check_model::ThreadBlock& tb : check_model::threadBlocks(w)) {
+                for (const check_model::ProblemSize& size : check_model::problemSizes()) {
                     tests.push_back({base + std::to_string(index),
                                      index,
                                      false,
                                      entry,
-                                     {tb[0], tb[1], size[0], size[1], size[2]}});
+                                     {tb.x, tb.y, size.m, size.n, size.k}});
                     ++index;
                 }
             }

@@ -54,8 +54,8 @@ Report report(const std::string& out);
 
 // Header of the full form and of the 8-bit float form, with the four
 // cooperative columns in front.
-extern const char* const kFullHeader;
-extern const char* const kFp8Header;
+extern const std::string kFullHeader;
+extern const std::string kFp8Header;
 
 // The program run once per device, the runs in parallel; results in the
 // order of `profiles`.

@@ -5,10 +5,14 @@
 namespace catalogue_model {
 
 const std::vector<Device>& devices() {
-    static const std::vector<Device> table = {
-        {"tarna", 64, Fp8Kind::None}, {"tarnc", 64, Fp8Kind::Fnuz}, {"tarnd", 64, Fp8Kind::Ocp},
-        {"lumea", 32, Fp8Kind::None}, {"pyraa", 32, Fp8Kind::Ocp},
-    };
+    static const std::vector<Device> table = [] {
+        std::vector<Device> chosen;
+        for (const char* name : {"tarna", "tarnc", "tarnd", "lumea", "pyraa"}) {
+            const check_model::Target& target = check_model::target(name);
+            chosen.push_back({target.name, target.waveSize, target.fp8});
+        }
+        return chosen;
+    }();
     return table;
 }
 

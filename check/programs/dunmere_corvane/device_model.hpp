@@ -1,12 +1,15 @@
-// The emulated devices the program runs use.
+// The emulated devices the program runs use, described by the catalogue
+// model's target table.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "check_model.hpp"
+
 namespace catalogue_model {
 
-enum class Fp8Kind { None, Ocp, Fnuz };
+using check_model::Fp8Kind;
 
 struct Device {
     std::string profile;  // KORZEL_DEVICE value

@@ -1,50 +1,17 @@
 #include "instance_rules.hpp"
 
-#include <set>
 #include <string>
 
 namespace catalogue_model {
 
 namespace {
 
-bool wave32(const std::string& profile) { return profile.rfind("tarn", 0) != 0; }
+bool wave32(const Device& device) { return device.waveSize == 32; }
 
-// The (input type, block, target) table of the instances.
 bool typeHasInstances(const std::string& input, unsigned block, unsigned blockK,
-                      const std::string& profile) {
-    const bool tarn = !wave32(profile);
-    const bool k16 = blockK == 16;
-    const bool k32or64 = blockK == 32 || blockK == 64;
-    const bool k16or32 = blockK == 16 || blockK == 32;
-    const bool k16to64 = k16 || k32or64;
-    static const std::set<std::string> ocpWave32 = {"lumei", "lumej", "pyraa", "pyrab", "pyrac"};
-    if (input == "f8" || input == "bf8") {
-        if (block == 16 && k16) return ocpWave32.count(profile) > 0;
-        if (block == 16 && k32or64) return ocpWave32.count(profile) > 0 || profile == "tarnd";
-        return block == 32 && k16or32 && profile == "tarnd";
-    }
-    if (input == "f8(fnuz)" || input == "bf8(fnuz)") {
-        return ((block == 16 && k32or64) || (block == 32 && k16or32)) && profile == "tarnc";
-    }
-    if (input == "i8") {
-        if (block == 16 && k16) return profile == "tarna" || profile == "tarnb" || !tarn;
-        if (block == 16 && k32or64) return true;
-        return block == 32 && k16or32 && tarn;
-    }
-    if (input == "bf16" || input == "f16" || input == "h16") {
-        return (block == 16 && k16to64) || (block == 32 && k16or32 && tarn);
-    }
-    if (input == "f32") {
-        return ((block == 16 && (blockK == 4 || k16to64)) || (block == 32 && k16or32)) && tarn;
-    }
-    if (input == "xf32") {
-        return ((block == 16 && k16to64) || (block == 32 && k16or32)) && profile == "tarnc";
-    }
-    if (input == "f64") {
-        return block == 16 && (blockK == 4 || k16to64) &&
-               (profile == "tarnb" || profile == "tarnc" || profile == "tarnd");
-    }
-    return false;
+                      const Device& device) {
+    return check_model::hasInstances(check_model::inputNamed(input), block, blockK,
+                                     check_model::target(device.profile));
 }
 
 bool admissibleShape(unsigned x, unsigned y, unsigned waveSize) {
@@ -59,7 +26,7 @@ bool blockLevel(const KernelEntry& entry) { return entry.config.rfind("Block_", 
 
 bool instanceBuilt(const KernelEntry& e, unsigned tBlockX, unsigned tBlockY, const Device& device) {
     const unsigned w = device.waveSize;
-    if (!typeHasInstances(e.types.input, e.blockM, e.blockK, device.profile)) return false;
+    if (!typeHasInstances(e.types.input, e.blockM, e.blockK, device)) return false;
     if (!admissibleShape(tBlockX, tBlockY, w)) return false;
     // Each thread stages at least 4 bytes of A and of B; a block-level
     // configuration stages one block at a time.
@@ -70,11 +37,11 @@ bool instanceBuilt(const KernelEntry& e, unsigned tBlockX, unsigned tBlockY, con
     if (e.blockN * stagedY * e.blockK * bytes < 4 * tBlockX) return false;
     // No tail for 16x16 blocks four by four per wave on wave 32, or with f64.
     if (e.blockM == 16 && e.blocksX == 4 && e.blocksY == 4 &&
-        (wave32(device.profile) || e.types.output == "f64")) {
+        (wave32(device) || e.types.output == "f64")) {
         return false;
     }
     if (e.config == "Block_LdsRF") {
-        return wave32(device.profile) && e.blockK >= 32 && e.layoutA == e.layoutB;
+        return wave32(device) && e.blockK >= 32 && e.layoutA == e.layoutB;
     }
     return true;
 }

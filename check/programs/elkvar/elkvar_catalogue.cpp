@@ -1,15 +1,16 @@
 #include "elkvar_catalogue.hpp"
 
-#include <initializer_list>
 #include <stdexcept>
 
 namespace elkvar {
 
 namespace {
 
-const std::vector<Input> kAllEleven = {Input::F8,  Input::F8Fnuz, Input::BF8, Input::BF8Fnuz,
-                                       Input::I8,  Input::BF16,   Input::F16, Input::H16,
-                                       Input::F32, Input::XF32,   Input::F64};
+const std::vector<Input> kAllEleven = [] {
+    std::vector<Input> all;
+    for (const check_model::InputInfo& info : check_model::inputs()) all.push_back(info.input);
+    return all;
+}();
 const std::vector<Input> kFirstTen(kAllEleven.begin(), kAllEleven.end() - 1);
 
 struct Ab {
@@ -77,54 +78,17 @@ std::vector<Suite> makeSuites() {
     return all;
 }
 
-bool isFnuz(Input input) { return input == Input::F8Fnuz || input == Input::BF8Fnuz; }
-bool isOcp(Input input) { return input == Input::F8 || input == Input::BF8; }
-
-const char* inputName(Input input) {
-    switch (input) {
-        case Input::F8: return "f8";
-        case Input::F8Fnuz: return "f8(fnuz)";
-        case Input::BF8: return "bf8";
-        case Input::BF8Fnuz: return "bf8(fnuz)";
-        case Input::I8: return "i8";
-        case Input::BF16: return "bf16";
-        case Input::F16: return "f16";
-        case Input::H16: return "h16";
-        case Input::F32: return "f32";
-        case Input::XF32: return "xf32";
-        case Input::F64: return "f64";
-    }
-    return "?";
-}
-
-const char* outputName(Input input) {
-    if (input == Input::I8) return "i32";
-    if (input == Input::F64) return "f64";
-    return "f32";
-}
-
-bool in(const std::string& name, std::initializer_list<const char*> names) {
-    for (const char* candidate : names) {
-        if (name == candidate) return true;
-    }
-    return false;
-}
-
-bool oneOf(uint32_t value, std::initializer_list<uint32_t> values) {
-    for (uint32_t candidate : values) {
-        if (value == candidate) return true;
-    }
-    return false;
-}
+const char* inputName(Input input) { return check_model::infoOf(input).name; }
+const char* outputName(Input input) { return check_model::infoOf(input).output; }
 
 }  // namespace
 
 Device device(const std::string& name) {
-    const bool tarn = name.rfind("tarn", 0) == 0;
-    Device::Fp8 fp8 = Device::Fp8::None;
-    if (name == "tarnc") fp8 = Device::Fp8::Fnuz;
-    if (in(name, {"tarnd", "lumei", "lumej", "pyraa", "pyrab", "pyrac"})) fp8 = Device::Fp8::Ocp;
-    return {name, tarn ? 64u : 32u, fp8};
+    const check_model::Target& target = check_model::target(name);
+    const Device::Fp8 fp8 = target.fp8 == check_model::Fp8Kind::Ocp    ? Device::Fp8::Ocp
+                            : target.fp8 == check_model::Fp8Kind::Fnuz ? Device::Fp8::Fnuz
+                                                                       : Device::Fp8::None;
+    return {target.name, target.waveSize, fp8};
 }
 
 const std::vector<Suite>& suites() {
@@ -141,10 +105,9 @@ const Suite& suite(const std::string& name) {
 
 std::vector<Entry> keptEntries(const Suite& suite, const Device& device) {
     std::vector<Entry> kept;
+    const check_model::Target& target = check_model::target(device.name);
     for (const Entry& entry : suite.entries) {
-        if (isOcp(entry.input) && device.fp8 != Device::Fp8::Ocp) continue;
-        if (isFnuz(entry.input) && device.fp8 != Device::Fp8::Fnuz) continue;
-        kept.push_back(entry);
+        if (check_model::keptOn(entry.input, target)) kept.push_back(entry);
     }
     return kept;
 }
@@ -152,16 +115,10 @@ std::vector<Entry> keptEntries(const Suite& suite, const Device& device) {
 std::vector<Case> suiteCases(const Suite& suite, const Device& device) {
     const uint32_t ws = device.waveSize;
     if (suite.emulation) return {{2 * ws, 2, 256, 256, 256}};
-    const uint32_t sizes[][3] = {{64, 64, 1024},     {32, 64, 1024},     {64, 32, 1024},
-                                 {256, 256, 1024},   {2048, 64, 1024},   {64, 2048, 1024},
-                                 {512, 512, 512},    {1024, 1024, 1024}, {2048, 2048, 2048},
-                                 {2560, 2560, 2560}, {3072, 3072, 3072}, {3584, 3584, 3584},
-                                 {4096, 4096, 4096}, {5120, 5120, 5120}};
-    const uint32_t blocks[][2] = {{ws, 4}, {2 * ws, 2}, {4 * ws, 1}};
     std::vector<Case> cases;
-    for (const auto& block : blocks) {
-        for (const auto& size : sizes) {
-            cases.push_back({block[0], block[1], size[0], size[1], size[2]});
+    for (const check_model::ThreadBlock& block : check_model::threadBlocks(ws)) {
+        for (const check_model::ProblemSize& size : check_model::problemSizes()) {
+            cases.push_back({block.x, block.y, size.m, size.n, size.k});
         }
     }
     return cases;
@@ -180,51 +137,9 @@ std::vector<std::string> testNames(const Suite& suite, const Device& device) {
 }
 
 bool hasInstance(const Entry& entry, const Device& device) {
-    if (entry.blockM != entry.blockN) return false;
-    const std::string& target = device.name;
-    const bool tarn = device.waveSize == 64;
-    const bool ocpWave32 = in(target, {"lumei", "lumej", "pyraa", "pyrab", "pyrac"});
-    const uint32_t edge = entry.blockM;
-    const uint32_t k = entry.blockK;
-    switch (entry.input) {
-        case Input::F8:
-        case Input::BF8:
-            if (edge == 16 && k == 16) return ocpWave32;
-            if (edge == 16 && oneOf(k, {32, 64})) return ocpWave32 || target == "tarnd";
-            if (edge == 32 && oneOf(k, {16, 32})) return target == "tarnd";
-            return false;
-        case Input::F8Fnuz:
-        case Input::BF8Fnuz:
-            if (edge == 16 && oneOf(k, {32, 64})) return target == "tarnc";
-            if (edge == 32 && oneOf(k, {16, 32})) return target == "tarnc";
-            return false;
-        case Input::I8:
-            if (edge == 16 && k == 16) return !in(target, {"tarnc", "tarnd"});
-            if (edge == 16 && oneOf(k, {32, 64})) return true;
-            if (edge == 32 && oneOf(k, {16, 32})) return tarn;
-            return false;
-        case Input::BF16:
-        case Input::F16:
-        case Input::H16:
-            if (edge == 16 && oneOf(k, {16, 32, 64})) return true;
-            if (edge == 32 && oneOf(k, {16, 32})) return tarn;
-            return false;
-        case Input::F32:
-            if (edge == 16 && oneOf(k, {4, 16, 32, 64})) return tarn;
-            if (edge == 32 && oneOf(k, {16, 32})) return tarn;
-            return false;
-        case Input::XF32:
-            if ((edge == 16 && oneOf(k, {16, 32, 64})) || (edge == 32 && oneOf(k, {16, 32}))) {
-                return target == "tarnc";
-            }
-            return false;
-        case Input::F64:
-            if (edge == 16 && oneOf(k, {4, 16, 32, 64})) {
-                return in(target, {"tarnb", "tarnc", "tarnd"});
-            }
-            return false;
-    }
-    return false;
+    return entry.blockM == entry.blockN &&
+           check_model::hasInstances(entry.input, entry.blockM, entry.blockK,
+                                     check_model::target(device.name));
 }
 
 bool admitted(const Entry& entry, const Case& testCase, const Device& device) {
@@ -237,12 +152,7 @@ bool admitted(const Entry& entry, const Case& testCase, const Device& device) {
 }
 
 std::string header(Input input) {
-    std::string line =
-        "BlocksX, BlocksY, TBlkX, TBlkY, BlkM, BlkN, BlkK, MatM, MatN, MatK, alpha, lda, ldb, "
-        "beta, ldc, ldd, LytA_LytB_LytC_LytD, Ti_To_Tc, elapsedMs, Problem Size(GFlops), "
-        "TFlops/s, Efficiency(%), ";
-    if (measuredColumns(input) == 7) line += "Vantor TFlops/s(%), Vantor Efficiency(%), ";
-    return line + "Result";
+    return check_model::gemmHeader("BlocksX, BlocksY, ", measuredColumns(input) == 7);
 }
 
 std::string rowPrefix(const Entry& entry, const Case& c) {
@@ -262,6 +172,6 @@ std::string skippedRow(const Entry& entry, const Case& testCase) {
     return row + "SKIPPED";
 }
 
-size_t measuredColumns(Input input) { return isOcp(input) || isFnuz(input) ? 5 : 7; }
+size_t measuredColumns(Input input) { return check_model::isFloat8(input) ? 5 : 7; }
 
 }  // namespace elkvar

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "check_model.hpp"
+
 namespace elkvar {
 
 // An emulated device: KORZEL_DEVICE name, wave size and its 8-bit floats.
@@ -18,7 +20,7 @@ struct Device {
 };
 Device device(const std::string& name);
 
-enum class Input { F8, F8Fnuz, BF8, BF8Fnuz, I8, BF16, F16, H16, F32, XF32, F64 };
+using Input = check_model::Input;
 
 struct Entry {
     Input input;

@@ -1,4 +1,5 @@
 #include "fernlow_runs.hpp"
+#include "check_model.hpp"
 #include "program_test_util.hpp"
 
 #include <cctype>
@@ -38,14 +39,8 @@ std::vector<check::RunResult> runFernlowOn(const std::vector<std::string>& devic
     return results;
 }
 
-const std::string kFullHeader =
-    "TBlkX, TBlkY, BlkM, BlkN, BlkK, MatM, MatN, MatK, alpha, lda, ldb, beta, ldc, ldd, "
-    "LytA_LytB_LytC_LytD, Ti_To_Tc, elapsedMs, Problem Size(GFlops), TFlops/s, Efficiency(%), "
-    "Vantor TFlops/s(%), Vantor Efficiency(%), Result";
-const std::string kFloat8Header =
-    "TBlkX, TBlkY, BlkM, BlkN, BlkK, MatM, MatN, MatK, alpha, lda, ldb, beta, ldc, ldd, "
-    "LytA_LytB_LytC_LytD, Ti_To_Tc, elapsedMs, Problem Size(GFlops), TFlops/s, Efficiency(%), "
-    "Result";
+const std::string kFullHeader = check_model::gemmHeader("", true);
+const std::string kFloat8Header = check_model::gemmHeader("", false);
 
 std::vector<std::string> tableLines(const std::string& out) {
     std::vector<std::string> table;

@@ -13,6 +13,7 @@
 #include <vantor/vantor.h>
 #include <zel/zel_runtime.h>
 
+#include "check_model.hpp"
 #include "program_test_util.hpp"
 
 namespace {
@@ -54,13 +55,8 @@ std::vector<std::string> caseLines(const std::string& text) {
     return cases;
 }
 
-const std::string kFullHeader =
-    "TBlkX, TBlkY, BlkM, BlkN, BlkK, MatM, MatN, MatK, alpha, lda, ldb, beta, ldc, ldd, "
-    "LytA_LytB_LytC_LytD, Ti_To_Tc, elapsedMs, Problem Size(GFlops), TFlops/s, Efficiency(%), "
-    "Vantor TFlops/s(%), Vantor Efficiency(%), Result";
-const std::string kFloat8Header =
-    "TBlkX, TBlkY, BlkM, BlkN, BlkK, MatM, MatN, MatK, alpha, lda, ldb, beta, ldc, ldd, "
-    "LytA_LytB_LytC_LytD, Ti_To_Tc, elapsedMs, Problem Size(GFlops), TFlops/s, Efficiency(%), Result";
+const std::string kFullHeader = check_model::gemmHeader("", true);
+const std::string kFloat8Header = check_model::gemmHeader("", false);
 
 // Rows from their configuration columns, with placeholders for the figures.
 std::string bench(const std::string& config, const std::string& gflops) {

@@ -51,7 +51,7 @@ TEST(BrantelCensus, CatalogueThreadBlocksLeftOnEveryTarget) {
                     facts.input, facts.blockMN, facts.blockK, facts.blocksPerWave,
                     facts.level, facts.sameLayoutsAB, target);
                 if (built != expected && ++mismatches <= 10) {
-                    ADD_FAILURE() << describe(facts) << " on " << coop_expect::kTargets[target]
+                    ADD_FAILURE() << describe(facts) << " on " << coop_expect::targetName(target)
                                   << ": built " << built << ", expected " << expected;
                 }
             }

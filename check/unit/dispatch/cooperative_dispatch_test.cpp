@@ -59,8 +59,8 @@ namespace s = samples;
 TEST_F(CooperativeDispatch, FollowsTheGuardTableOnEveryTarget) {
     int runnable = 0;
     for (int target = 0; target < coop_expect::kTargetCount; ++target) {
-        SCOPED_TRACE(coop_expect::kTargets[target]);
-        useDevice(coop_expect::kTargets[target]);
+        SCOPED_TRACE(coop_expect::targetName(target));
+        useDevice(coop_expect::targetName(target));
         runnable += checkAll<s::I8x1, s::F16x1, s::BF16x1, s::F32x1, s::F64x4, s::F8fnuz16,
                              s::F8fnuz32, s::F8x2, s::F16Wave2, s::I8RegisterFile, s::Lorvane>(
             target, true);
@@ -73,8 +73,8 @@ TEST_F(CooperativeDispatch, FollowsTheGuardTableOnEveryTarget) {
 TEST_F(CooperativeDispatch, AWaveSizeOutsideTheTargetFamilyMatchesNoKey) {
     const std::pair<int, const char*> devices[] = {{0, "32"}, {2, "32"}, {4, "64"}, {14, "64"}};
     for (const auto& [target, waveSize] : devices) {
-        SCOPED_TRACE(std::string(coop_expect::kTargets[target]) + " with wave " + waveSize);
-        useDevice(coop_expect::kTargets[target], {{"KORZEL_WARP_SIZE", waveSize}});
+        SCOPED_TRACE(std::string(coop_expect::targetName(target)) + " with wave " + waveSize);
+        useDevice(coop_expect::targetName(target), {{"KORZEL_WARP_SIZE", waveSize}});
         EXPECT_EQ((checkAll<s::I8x1, s::F16x1, s::F32x1, s::Lorvane>(target, false)), 0);
     }
 }

@@ -1,7 +1,7 @@
-// What the cooperative kernel classes may run, as the instance tables state
-// it: the targets that hold instances per input type and block, and the
-// catalogue thread blocks (w, 4), (2w, 2), (4w, 1) left per configuration
-// level, block, blocks per wave and input size. Independent of the
+// What the cooperative kernel classes may run, on top of the catalogue
+// model's instance table: the catalogue thread blocks (w, 4), (2w, 2),
+// (4w, 1) left per configuration level, block, blocks per wave and input
+// size. Independent of the
 // kernel-class code; shared by the dispatch unit tests and the brantel
 // program tests.
 #pragma once
@@ -9,84 +9,33 @@
 #include <cstdint>
 #include <string>
 
+#include "check_model.hpp"
+
 namespace coop_expect {
 
-// The supported targets, in table order; the first four are wave 64.
-inline constexpr const char* kTargets[] = {"tarna", "tarnb", "tarnc", "tarnd", "lumea", "lumeb",
-                                           "lumec", "lumed", "lumee", "lumef", "lumeg", "lumeh",
-                                           "lumei", "lumej", "pyraa", "pyrab", "pyrac"};
-inline constexpr int kTargetCount = 17;
+// The supported targets, by index in supported-table order.
+inline const int kTargetCount = static_cast<int>(check_model::targets().size());
+inline const check_model::Target& targetAt(int target) {
+    return check_model::targets()[static_cast<size_t>(target)];
+}
+inline const char* targetName(int target) { return targetAt(target).name.c_str(); }
 
-inline bool isWave32(int target) { return target >= 4; }
-inline uint32_t waveSizeOf(int target) { return isWave32(target) ? 32u : 64u; }
+inline bool isWave32(int target) { return targetAt(target).waveSize == 32; }
+inline uint32_t waveSizeOf(int target) { return targetAt(target).waveSize; }
 
-enum class Input { F8, F8fnuz, BF8, BF8fnuz, I8, BF16, F16, H16, F32, XF32, F64 };
+using Input = check_model::Input;
+using check_model::infoOf;
 
-struct InputInfo {
-    Input input;
-    const char* rowTypes;  // Ti_To_Tc column of the result rows
-    uint32_t bytes;
-};
-
-// In catalogue order.
-inline constexpr InputInfo kInputs[] = {
-    {Input::F8, "f8_f32_f32", 1},         {Input::F8fnuz, "f8(fnuz)_f32_f32", 1},
-    {Input::BF8, "bf8_f32_f32", 1},       {Input::BF8fnuz, "bf8(fnuz)_f32_f32", 1},
-    {Input::I8, "i8_i32_i32", 1},         {Input::BF16, "bf16_f32_f32", 2},
-    {Input::F16, "f16_f32_f32", 2},       {Input::H16, "h16_f32_f32", 2},
-    {Input::F32, "f32_f32_f32", 4},       {Input::XF32, "xf32_f32_f32", 4},
-    {Input::F64, "f64_f64_f64", 8},
-};
-
-inline const InputInfo& infoOf(Input input) { return kInputs[static_cast<int>(input)]; }
-
-inline bool isOcpFloat8(Input input) { return input == Input::F8 || input == Input::BF8; }
-inline bool isFnuzFloat8(Input input) { return input == Input::F8fnuz || input == Input::BF8fnuz; }
+inline bool isOcpFloat8(Input input) { return infoOf(input).fp8 == check_model::Fp8Kind::Ocp; }
+inline bool isFnuzFloat8(Input input) { return infoOf(input).fp8 == check_model::Fp8Kind::Fnuz; }
 
 // Targets whose kernel lists keep an input type at all.
-inline bool listedOn(Input input, int target) {
-    if (isOcpFloat8(input)) return target == 3 || target >= 12;  // tarnd, lumei, lumej, pyra*
-    if (isFnuzFloat8(input)) return target == 2;                 // tarnc
-    return true;
-}
+inline bool listedOn(Input input, int target) { return check_model::keptOn(input, targetAt(target)); }
 
 // The targets holding instances of an input type with a square block
 // (blockMN x blockMN x blockK).
 inline bool targetHasInstances(Input input, uint32_t blockMN, uint32_t blockK, int target) {
-    const bool tarn = !isWave32(target);
-    const bool b16 = blockMN == 16, b32 = blockMN == 32;
-    const bool k16 = blockK == 16, k32or64 = blockK == 32 || blockK == 64;
-    const bool k16or32 = blockK == 16 || blockK == 32;
-    const bool ocpWave32 = target >= 12;  // lumei, lumej, pyraa..pyrac
-    switch (input) {
-        case Input::F8:
-        case Input::BF8:
-            if (b16 && k16) return ocpWave32;
-            if (b16 && k32or64) return ocpWave32 || target == 3;
-            if (b32 && k16or32) return target == 3;
-            return false;
-        case Input::F8fnuz:
-        case Input::BF8fnuz:
-            return ((b16 && k32or64) || (b32 && k16or32)) && target == 2;
-        case Input::I8:
-            if (b16 && k16) return target == 0 || target == 1 || isWave32(target);
-            if (b16 && k32or64) return true;
-            if (b32 && k16or32) return tarn;
-            return false;
-        case Input::BF16:
-        case Input::F16:
-        case Input::H16:
-            if (b16 && (k16 || k32or64)) return true;
-            if (b32 && k16or32) return tarn;
-            return false;
-        case Input::F32:
-            return ((b16 && (blockK == 4 || k16 || k32or64)) || (b32 && k16or32)) && tarn;
-        case Input::XF32:
-            return ((b16 && (k16 || k32or64)) || (b32 && k16or32)) && target == 2;
-        case Input::F64:
-            return b16 && (blockK == 4 || k16 || k32or64) && (target >= 1 && target <= 3);
-    }
-    return false;
+    return check_model::hasInstances(input, blockMN, blockK, targetAt(target));
 }
 
 enum class Level { Workgroup, Wave, Block, BlockRF };

@@ -65,9 +65,9 @@ template <typename T>
 constexpr coop_expect::Input inputOf() {
     using coop_expect::Input;
     if constexpr (std::is_same_v<T, __zel_fp8_e4m3>) return Input::F8;
-    else if constexpr (std::is_same_v<T, __zel_fp8_e4m3_fnuz>) return Input::F8fnuz;
+    else if constexpr (std::is_same_v<T, __zel_fp8_e4m3_fnuz>) return Input::F8Fnuz;
     else if constexpr (std::is_same_v<T, __zel_fp8_e5m2>) return Input::BF8;
-    else if constexpr (std::is_same_v<T, __zel_fp8_e5m2_fnuz>) return Input::BF8fnuz;
+    else if constexpr (std::is_same_v<T, __zel_fp8_e5m2_fnuz>) return Input::BF8Fnuz;
     else if constexpr (std::is_same_v<T, signed char>) return Input::I8;
     else if constexpr (std::is_same_v<T, zel_bfloat16>) return Input::BF16;
     else if constexpr (std::is_same_v<T, _Float16>) return Input::F16;
@@ -147,7 +147,7 @@ std::vector<ClassFacts> factsOf() {
     return AllFacts<List>::value();
 }
 
-// The dispatch slot of a target (index into coop_expect::kTargets) and
+// The dispatch slot of a target (index into check_model::targets()) and
 // thread block, or -1 for a shape the target's wave size does not admit.
 int slotOf(int target, uint32_t x, uint32_t y);
 

@@ -32,7 +32,7 @@ const std::vector<ClassFacts>& registerFileFacts() {
 
 TEST(GuardTables, TargetsInDispatchOrder) {
     for (int target = 0; target < coop_expect::kTargetCount; ++target) {
-        EXPECT_EQ(velmosa::ZelDevice::matchQorArch(coop_expect::kTargets[target]),
+        EXPECT_EQ(velmosa::ZelDevice::matchQorArch(coop_expect::targetName(target)),
                   velmosa::detail::kDispatchArchs[target]);
     }
 }
@@ -77,7 +77,7 @@ TEST(GuardTables, StagingKeepsTheShapesOfEachInputSize) {
             const std::string expected =
                 !held ? "" : coop_expect::isWave32(target) ? w32 : w64;
             EXPECT_EQ(dispatch_check::builtShapes(f, target), expected)
-                << describe(f) << " on " << coop_expect::kTargets[target];
+                << describe(f) << " on " << coop_expect::targetName(target);
         }
         ++checked;
     }
@@ -92,7 +92,7 @@ TEST(GuardTables, CatalogueThreadBlocksLeftAtTheWaveAndBlockLevels) {
                           coop_expect::catalogueBlocksLeft(f.input, f.blockMN, f.blockK,
                                                            f.blocksPerWave, f.level,
                                                            f.sameLayoutsAB, target))
-                    << describe(f) << " on " << coop_expect::kTargets[target];
+                    << describe(f) << " on " << coop_expect::targetName(target);
             }
         }
     }
@@ -122,7 +122,7 @@ TEST(GuardTables, LorvaneRunsOnEveryShapeOfTheWave64TargetsOnly) {
     for (int target = 0; target < coop_expect::kTargetCount; ++target) {
         EXPECT_EQ(dispatch_check::builtShapes(facts, target),
                   coop_expect::isWave32(target) ? "" : "64x1 64x2 64x4 128x1 128x2 256x1")
-            << coop_expect::kTargets[target];
+            << coop_expect::targetName(target);
     }
 }
 
