@@ -6,14 +6,15 @@ namespace fernlow {
 
 namespace {
 
-const std::vector<std::string> kFirstTen = {"f8",   "f8(fnuz)", "bf8", "bf8(fnuz)", "i8",
-                                            "bf16", "f16",      "h16", "f32",       "xf32"};
+// The input types by short name, in catalogue order; the last, f64, comes
+// only with 16x16 blocks.
+const std::vector<std::string> kAllTypes = [] {
+    std::vector<std::string> names;
+    for (const check_model::InputInfo& info : check_model::inputs()) names.push_back(info.name);
+    return names;
+}();
+const std::vector<std::string> kFirstTen(kAllTypes.begin(), kAllTypes.end() - 1);
 const std::vector<std::string> kLayouts = {"NN", "NT", "TN", "TT"};
-
-std::vector<std::string> join(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 struct Block {
     unsigned m;
@@ -51,7 +52,7 @@ bool hasInstance(const std::string& device, const Kernel& kernel) {
 }
 
 std::vector<Suite> suitesOn(const std::string& device) {
-    const std::vector<std::string> all = join(kFirstTen, {"f64"});
+    const std::vector<std::string>& all = kAllTypes;
     const std::vector<Block> blocks16 = {{16, 16}, {16, 32}, {16, 64}};
     const std::vector<Block> blocks32 = {{32, 16}, {32, 32}};
     std::vector<Suite> suites;
