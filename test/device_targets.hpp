@@ -139,6 +139,11 @@ constexpr bool isValidTargetTable(const TargetTable& targets) {
 
 static_assert(isValidTargetTable(kTargets), "every target row has its own id, wave size and name");
 
+// The row of a target id as a compile-time constant, looked up once per id
+// however many kernel instances ask; null for an unknown id.
+template <uint32_t Id>
+inline constexpr const DeviceTarget* kTargetRow = kTargets.find(Id);
+
 constexpr uint32_t targetWaveSize(uint32_t id) { return kTargets.waveSize(id); }
 constexpr bool isWave64Target(uint32_t id) { return targetWaveSize(id) == 64u; }
 constexpr bool isWave32Target(uint32_t id) { return targetWaveSize(id) == 32u; }

@@ -16,11 +16,13 @@ namespace detail {
 
 using Arch = ZelDevice::zelQorArch_t;
 
-// The target table's facts, under the names the guards use.
+// The target table's wave-size test, under the name the guard tests use.
 using velmosa::isWave32Target;
-using velmosa::isWave64Target;
 
-constexpr uint32_t familyWaveSize(uint32_t arch) { return targetWaveSize(arch); }
+// The wave size of a target's family (0 for an unknown id), from the row
+// looked up once per id.
+template <uint32_t ArchId>
+inline constexpr uint32_t kFamilyWaveSize = kTargetRow<ArchId> != nullptr ? kTargetRow<ArchId>->waveSize : 0u;
 
 // TBlockX in {32, 64, 128, 256}, TBlockY in {1, 2, 4}, at least one wave
 // wide and at most 256 threads.
@@ -54,10 +56,11 @@ constexpr InputFamily inputFamily() {
     }
 }
 
-// The targets that hold instances for an input family and square block.
-constexpr bool hasInstances(InputFamily family, uint32_t block, uint32_t blockK, uint32_t arch) {
-    const DeviceTarget* target = kTargets.find(arch);
+// The targets that hold instances for an input family and square block;
+// `target` is the target's row, null for an unknown id.
+constexpr bool hasInstances(InputFamily family, uint32_t block, uint32_t blockK, const DeviceTarget* target) {
     if (target == nullptr) return false;
+    const uint32_t arch = target->id;
     const bool tarn = target->waveSize == 64u;
     const bool wave32 = target->waveSize == 32u;
     const bool k16to64 = blockK == 16 || blockK == 32 || blockK == 64;
@@ -117,8 +120,8 @@ template <uint32_t BlockM, uint32_t BlockN, uint32_t BlockK, typename InputT, ty
 struct GemmPredicatesBase {
     static constexpr bool enableBuild() {
         return BlockM == BlockN &&
-               detail::hasInstances(detail::inputFamily<InputT>(), BlockM, BlockK, ArchId) &&
-               WaveSize == detail::familyWaveSize(ArchId) &&
+               detail::hasInstances(detail::inputFamily<InputT>(), BlockM, BlockK, kTargetRow<ArchId>) &&
+               WaveSize == detail::kFamilyWaveSize<ArchId> &&
                detail::isAdmissibleShape(TBlockX, TBlockY, WaveSize);
     }
 

@@ -22,7 +22,7 @@ struct gemm_PGR0_LB0_MP0_MB_NC_guard
     // keeps its A, B, C and D fragments in registers at every catalogued
     // size, so only the target family matters.
     enum struct LumePredicates : bool {
-        ArchTest = detail::isWave32Target(ArchId),
+        ArchTest = detail::kFamilyWaveSize<ArchId> == 32u,
         CostABTest = true,
         CostCTest = true,
         CostDTest = true,

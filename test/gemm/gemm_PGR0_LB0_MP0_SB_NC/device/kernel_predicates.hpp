@@ -17,7 +17,7 @@ struct gemm_PGR0_LB0_MP0_SB_NC_guard
 
     // The terms that decide the wave-32 targets.
     enum struct LumePredicates : bool {
-        ArchTest = detail::isWave32Target(ArchId),
+        ArchTest = detail::kFamilyWaveSize<ArchId> == 32u,
         CostABTest = true,
         CostCTest = true,
         CostDTest = true,

@@ -75,13 +75,13 @@ struct gemm_PGR1_LB2_MP0_MB_CP_guard
     }
 
     static constexpr bool tailFits() {
-        return !Costs::kWideTail || (detail::isWave64Target(ArchId) && !Costs::kDoubleOutput);
+        return !Costs::kWideTail || ((detail::kFamilyWaveSize<ArchId> == 64u) && !Costs::kDoubleOutput);
     }
 
     // The terms that decide the wave-32 targets; the accumulators of a
     // lane stay within 128 four-byte registers.
     enum struct LumePredicates : bool {
-        ArchTest = detail::isWave32Target(ArchId),
+        ArchTest = detail::kFamilyWaveSize<ArchId> == 32u,
         CostABTest = stagingFits(),
         CostAccTest = WaveSize != 0 && Costs::kAccumulators <= 512 * WaveSize,
         CostTailTest = tailFits(),
