@@ -23,7 +23,9 @@ namespace {
 using namespace gemm_check;
 
 constexpr uint32_t kM = 32, kN = 48, kK = 64;
-constexpr uint32_t kPad = 8;  // extra leading-dimension elements of a padded case
+// Extra leading-dimension elements of A, B, C and D in a padded case; all
+// different, so that one passed for another shows.
+constexpr uint32_t kPadA = 8, kPadB = 4, kPadC = 12, kPadD = 16;
 constexpr double kAlpha = 2.75, kBeta = -1.25;
 
 template <typename T>
@@ -120,11 +122,12 @@ void checkCase(const std::string& label, bool padded) {
     ASSERT_TRUE(kernel.mRunFlag);
     kernel.setup(problem(64, 1, kM, kN, kK, kAlpha, kBeta));
     ASSERT_TRUE(kernel.mRunFlag);
-    const uint32_t pad = padded ? kPad : 0;
-    kernel.mLda += pad;
-    kernel.mLdb += pad;
-    kernel.mLdc += pad;
-    kernel.mLdd += pad;
+    if (padded) {
+        kernel.mLda += kPadA;
+        kernel.mLdb += kPadB;
+        kernel.mLdc += kPadC;
+        kernel.mLdd += kPadD;
+    }
 
     std::mt19937 random(kM * 7 + (padded ? 1 : 0) + uint32_t(label.size()));
     const HostMatrix<InputT> a(kM, kK, kernel.mLda, kRowA, random);
@@ -134,11 +137,12 @@ void checkCase(const std::string& label, bool padded) {
     writeTo(resource.deviceA().get(), a.device);
     writeTo(resource.deviceB().get(), b.device);
     writeTo(resource.deviceC().get(), c.device);
-    kernel.mDCount = c.device.size();
+    const size_t dCount = size_t(kRowCD ? kM : kN) * kernel.mLdd;
+    kernel.mDCount = dCount;
 
     kernel.exec();
-    ASSERT_EQ(kernel.mKernelD.size(), c.device.size());
-    const auto finalD = readBack(resource.deviceD().get(), kReference ? kM * kN : c.device.size());
+    ASSERT_EQ(kernel.mKernelD.size(), dCount);
+    const auto finalD = readBack(resource.deviceD().get(), kReference ? kM * kN : dCount);
 
     // alpha and beta as the compute type holds them (an int truncates).
     const double alpha = double(OutputT(kAlpha)), beta = double(OutputT(kBeta));
@@ -154,15 +158,15 @@ void checkCase(const std::string& label, bool padded) {
             // a row-major C is refilled with the fill pattern for it.
             const double refC = kRowCD ? double(zel_device::fillPattern(row, col))
                                        : c.value[size_t(col) * kM + row];
+            const size_t dIndex = elementIndex<LayoutCD>(row, col, kernel.mLdd);
             struct Check {
                 const char* what;
                 double got, cValue;
             };
             const Check checks[] = {
-                {"kernel", double(kernel.mKernelD[c.index(row, col)]), c.at(row, col)},
+                {"kernel", double(kernel.mKernelD[dIndex]), c.at(row, col)},
                 {"reference",
-                 kReference ? double(finalD[size_t(col) * kM + row])
-                            : double(finalD[c.index(row, col)]),
+                 kReference ? double(finalD[size_t(col) * kM + row]) : double(finalD[dIndex]),
                  kReference ? refC : c.at(row, col)},
             };
             for (const Check& check : checks) {
