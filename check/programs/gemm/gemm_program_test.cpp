@@ -440,3 +440,40 @@ TEST(GemmProgram, RuntimeAndBlasFailuresAreFatal) {
 }
 
 }  // namespace
+
+namespace {
+
+struct LaunchFailureCase {
+    const char* label;
+    const char* fault;  // KORZEL_FAIL
+    int exitCode;
+};
+
+// The fills' launches are not checked: a failed one leaves its buffer as it
+// was and the case is still measured and reported. The benchmarked launch
+// is checked and ends the program.
+TEST(GemmProgram, FailedFillsGoOnAFailedBenchmarkLaunchEnds) {
+    const std::vector<LaunchFailureCase> cases = {
+        {"fill of A", "zelLaunchKernel", 0},
+        {"fill of D", "zelLaunchKernel@4", 0},
+        {"fill of D for the reference", "zelLaunchKernel@5", 0},
+        {"launch configuration of a fill", "__zelPushCallConfiguration@2", 0},
+        {"benchmarked launch", "zelExtLaunchKernel", 1},
+    };
+    for (const LaunchFailureCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        const RunResult result = runProbe({filter("Probe/ProbeTypes.RunKernelWithoutWarmup/3")},
+                                          {{"KORZEL_FAIL", c.fault}});
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        const std::vector<std::string> table = tableLines(result.out);
+        if (c.exitCode == 0) {
+            ASSERT_EQ(table.size(), 2u) << result.out;
+            EXPECT_EQ(table[1].substr(table[1].size() - 7), ", BENCH");
+            EXPECT_EQ(result.err, "");
+        } else {
+            EXPECT_TRUE(table.empty()) << result.out;
+        }
+    }
+}
+
+}  // namespace
