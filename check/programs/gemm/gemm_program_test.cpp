@@ -131,6 +131,32 @@ TEST(GemmProgram, TableOnStandardOutputAndInTheResultsFile) {
     EXPECT_EQ(check::readFile(directory + "/results.csv"), expectedFile);
 }
 
+// On the fixed event clock (0.25 ms a launch, 0.125 ms a BLAS call) and one
+// compute unit at 1 MHz the figures are known to the last digit, in both
+// row forms, on standard output and in the results file alike: 64^3 is
+// 0.000524288 GFlop, five hot runs take 1.25 ms (0.00209715 TFlop/s) and
+// five reference runs 0.625 ms (0.004194 TFlop/s); the peak is the input
+// type's multiplier in MFlop/s.
+TEST(GemmProgram, FiguresOnTheFixedClock) {
+    const std::string directory = check::makeTempDirectory();
+    const RunResult result = runProbe(
+        {filter("Probe/ProbeTypes.*/3:Probe/ProbeTypes.*/1:Probe/ProbeFp8Late.*"), "-os",
+         "results.csv"},
+        {{"KORZEL_FIXED_CLOCK", "250000,125000"}, {"KORZEL_CU_COUNT", "1"}, {"KORZEL_CLOCK_KHZ", "1000"}},
+        directory);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string config = "128, 2, 16, 16, 16, 64, 64, 64, 2, 64, 64, 2, 64, 64, ";
+    const std::vector<std::string> expected = {
+        kFullHeader,
+        config + "N_T_N_N, f64_f64_f64, 1.25, 0.000524288, 0.00209715, 819, 0.004194, 1638, BENCH",
+        config + "T_T_N_N, bf16_f32_f32, 1.25, 0.000524288, 0.00209715, 205, 0.004194, 410, BENCH",
+        "128, 2, 16, 16, 32, 64, 64, 64, 2, 64, 64, 2, 64, 64, T_T_N_N, f8(fnuz)_f32_f32, 1.25, "
+        "0.000524288, 0.00209715, 0, BENCH",
+    };
+    EXPECT_EQ(tableLines(result.out), expected);
+    EXPECT_EQ(check::lines(check::readFile(directory + "/results.csv")), expected);
+}
+
 TEST(GemmProgram, EightBitRowsAfterAFullHeader) {
     const RunResult result = runProbe({filter("Probe/ProbeTypes.*:Probe/ProbeFp8Late.*")});
     ASSERT_EQ(result.exitCode, 0) << result.err;
