@@ -54,12 +54,28 @@ void fillWithNaN(T* device, size_t count) {
     writeTo(device, std::vector<T>(count, T(std::numeric_limits<float>::quiet_NaN())));
 }
 
-// A float accumulation of the terms (magnitude: the sum of their absolute
-// values), then one rounding to the element type.
+// A sum of terms in double, with the sum of their magnitudes.
+struct Sum {
+    double value = 0, magnitude = 0;
+};
+template <typename Term>
+Sum sumOf(uint32_t count, Term term) {
+    Sum sum;
+    for (uint32_t i = 0; i < count; ++i) {
+        const double t = term(i);
+        sum.value += t;
+        sum.magnitude += std::fabs(t);
+    }
+    return sum;
+}
+
+// What a float accumulation of the terms, then one rounding to the element
+// type, may be off by.
 template <typename T>
-bool close(double got, double expected, double magnitude) {
+bool close(double got, const Sum& expected) {
     const double rounding = std::is_same_v<T, float> ? 0x1p-24 : 0x1p-11;
-    return std::fabs(got - expected) <= rounding * std::fabs(expected) + 1e-5 * magnitude;
+    return std::fabs(got - expected.value) <=
+           rounding * std::fabs(expected.value) + 1e-5 * expected.magnitude;
 }
 
 template <uint32_t TileSize, typename DataT>
@@ -134,13 +150,8 @@ void checkCase(const char* label, DlrmDirection_t direction) {
         for (uint32_t z = 0; z < kB; ++z) {
             for (uint32_t i = 1; i < kM; ++i) {
                 for (uint32_t j = 0; j < i; ++j) {
-                    double sum = 0, magnitude = 0;
-                    for (uint32_t c = 0; c < kK; ++c) {
-                        sum += X(z, i, c) * X(z, j, c);
-                        magnitude += std::fabs(X(z, i, c) * X(z, j, c));
-                    }
-                    expect(close<T>(double(out[size_t(z) * kTril + i * (i - 1) / 2 + j]), sum,
-                                    magnitude),
+                    const Sum sum = sumOf(kK, [&](uint32_t c) { return X(z, i, c) * X(z, j, c); });
+                    expect(close<T>(double(out[size_t(z) * kTril + i * (i - 1) / 2 + j]), sum),
                            "dot product", z, i, j);
                 }
             }
@@ -161,12 +172,8 @@ void checkCase(const char* label, DlrmDirection_t direction) {
         for (uint32_t z = 0; z < kB; ++z) {
             for (uint32_t i = 0; i < kM; ++i) {
                 for (uint32_t c = 0; c < kK; ++c) {
-                    double sum = 0, magnitude = 0;
-                    for (uint32_t j = 0; j < kM; ++j) {
-                        sum += S(z, i, j) * X(z, j, c);
-                        magnitude += std::fabs(S(z, i, j) * X(z, j, c));
-                    }
-                    expect(close<T>(double(grad[(size_t(z) * kM + i) * kK + c]), sum, magnitude),
+                    const Sum sum = sumOf(kM, [&](uint32_t j) { return S(z, i, j) * X(z, j, c); });
+                    expect(close<T>(double(grad[(size_t(z) * kM + i) * kK + c]), sum),
                            "input gradient", z, i, c);
                 }
             }

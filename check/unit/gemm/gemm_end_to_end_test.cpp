@@ -17,6 +17,7 @@
 
 #include "gemm/gemm_type_names.hpp"
 #include "gemm_check_util.hpp"
+#include "../blas/host_matrix.hpp"
 
 namespace {
 
@@ -28,27 +29,8 @@ constexpr uint32_t kM = 32, kN = 48, kK = 64;
 constexpr uint32_t kPadA = 8, kPadB = 4, kPadC = 12, kPadD = 16;
 constexpr double kAlpha = 2.75, kBeta = -1.25;
 
-template <typename T>
-T toElement(double value) {
-    if constexpr (std::is_same_v<T, velmosa_xfloat32>) {
-        return velmosa_xfloat32{float(value)};
-    } else if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, _Float16>) {
-        return T(value);
-    } else {
-        return T(float(value));
-    }
-}
-
-template <typename T>
-double toDouble(const T& element) {
-    if constexpr (std::is_same_v<T, velmosa_xfloat32>) {
-        return element.data;
-    } else if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, _Float16>) {
-        return double(element);
-    } else {
-        return double(float(element));
-    }
-}
+using gemm_test::toDouble;
+using gemm_test::toElement;
 
 // A matrix of random elements as stored (`device`) and as the host reads
 // them (`value`): fractions in (-2, 2), or integers for integer types.
