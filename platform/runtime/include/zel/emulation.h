@@ -36,8 +36,8 @@ DeviceProfile device();
 // Reconfigures the device from the given variables, as if they were the
 // whole environment (KORZEL_DEVICE, KORZEL_ARCH_NAME, KORZEL_WARP_SIZE,
 // KORZEL_SHARED_MEM_PER_BLOCK, KORZEL_CU_COUNT, KORZEL_CLOCK_KHZ,
-// KORZEL_PCI, KORZEL_FAIL, KORZEL_FIXED_CLOCK). Returns false and sets `error` for a malformed
-// value, leaving the configuration unchanged.
+// KORZEL_PCI, KORZEL_FAIL, KORZEL_FIXED_CLOCK). Returns false and sets
+// `error` for a malformed value, leaving the configuration unchanged.
 // Fault counters restart. Only the first use of the runtime reads the real
 // environment; a malformed value there ends the process with status 1.
 bool configure(const std::map<std::string, std::string>& variables, std::string* error = nullptr);
