@@ -4,7 +4,10 @@
 // precision, a misrouted buffer, a wrong leading dimension, an ignored beta
 // or a truncated alpha all show. The kernel's D is read as its first hot
 // run starts, the reference's D after exec; both are compared with a host
-// computation in double precision.
+// computation in double precision. One compilation unit per group of
+// element types keeps the instantiations apart.
+#pragma once
+
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -19,7 +22,7 @@
 #include "gemm_check_util.hpp"
 #include "../blas/host_matrix.hpp"
 
-namespace {
+namespace gemm_end_to_end {
 
 using namespace gemm_check;
 
@@ -179,24 +182,4 @@ void checkType(const std::string& type) {
     }
 }
 
-TEST(GemmEndToEnd, SixteenBitInputs) {
-    checkType<zel_bfloat16, float, 16>("bf16");
-    checkType<_Float16, float, 16>("f16");
-    checkType<__half, float, 16>("h16");
-}
-
-TEST(GemmEndToEnd, ThirtyTwoAndSixtyFourBitInputs) {
-    checkType<float, float, 16>("f32");
-    checkType<velmosa_xfloat32, float, 16>("xf32");
-    checkType<double, double, 16>("f64");
-}
-
-TEST(GemmEndToEnd, EightBitInputs) {
-    checkType<signed char, int, 16>("i8");
-    checkType<__zel_fp8_e4m3, float, 32>("f8");
-    checkType<__zel_fp8_e4m3_fnuz, float, 32>("f8(fnuz)");
-    checkType<__zel_fp8_e5m2, float, 32>("bf8");
-    checkType<__zel_fp8_e5m2_fnuz, float, 32>("bf8(fnuz)");
-}
-
-}  // namespace
+}  // namespace gemm_end_to_end
