@@ -85,6 +85,9 @@ TEST(GemmFigures, EveryElementTypeAgainstItsPeak) {
     checkFigures<double, double, 16, col_major, row_major, col_major>("f64", {0, 256});
     checkFigures<signed char, int, 16, row_major, row_major, row_major>("i8", {1024, 1024});
     checkFigures<__zel_fp8_e4m3, float, 32, row_major, col_major, col_major>("f8", {0, 0});
+    checkFigures<__zel_fp8_e4m3_fnuz, float, 32, col_major, col_major, col_major>("f8(fnuz)",
+                                                                                   {0, 0});
+    checkFigures<__zel_fp8_e5m2, float, 32, row_major, row_major, row_major>("bf8", {0, 0});
     checkFigures<__zel_fp8_e5m2_fnuz, float, 32, col_major, row_major, row_major>("bf8(fnuz)",
                                                                                    {0, 0});
 }
