@@ -92,3 +92,28 @@ TEST(DlrmFailures, OnlyTheFirstBenchmarkCaseIsWarmedUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fills' launches are not checked: a failed fill of the input or of the
+// upstream gradient leaves the buffer as it was, and the case is measured
+// and reported. (A failed benchmarked launch ends the run, above.)
+TEST(DlrmFailures, FailedFillLaunchesDoNotEndTheRun) {
+    for (const Program& program : dlrm_runs::programs()) {
+        for (const char* fail : {"zelLaunchKernel", "zelLaunchKernel@2", "__zelPushCallConfiguration"}) {
+            SCOPED_TRACE(std::string(program.name) + ": " + fail);
+            // Smoke case 1 is a backward case: input and upstream gradient fills.
+            const check::RunResult result = dlrm_runs::run(
+                program, {std::string("--gtest_filter=*") + program.smokeSuite + "*/1"},
+                {{"KORZEL_FAIL", fail}});
+            EXPECT_EQ(result.exitCode, 0) << result.err;
+            EXPECT_EQ(result.err, "");
+            const std::vector<std::string> table = dlrm_runs::table(result.out);
+            ASSERT_EQ(table.size(), 2u) << result.out;
+            EXPECT_NE(table[1].find("Backwards"), std::string::npos) << table[1];
+            EXPECT_EQ(table[1].substr(table[1].size() - 7), ", BENCH");
+        }
+    }
+}
+
+}  // namespace
