@@ -32,23 +32,17 @@ bool velmosaOStream::close(std::string* reason) {
     if (!mFstream.is_open()) {
         return true;
     }
-    // A failed write keeps its data in the buffer, so syncing once more
-    // retries it and leaves the reason in errno.
-    bool complete = !mFstream.fail();
+    // Closing flushes once more. A failed write keeps its data in the
+    // buffer, so this retries it and leaves the reason in errno.
+    const bool complete = !mFstream.fail();
     errno = 0;
-    if (mFstream.rdbuf()->pubsync() == -1) {
-        complete = false;
-    }
-    int error = errno;
     mFstream.close();
-    if (mFstream.fail()) {
-        complete = false;
-        if (error == 0) error = errno;
+    if (complete && !mFstream.fail()) {
+        return true;
     }
-    if (!complete) {
-        *reason = error != 0 ? std::strerror(error) : "write error";
-    }
-    return complete;
+    const int error = errno;
+    *reason = error != 0 ? std::strerror(error) : "write error";
+    return false;
 }
 
 const std::string& velmosaOStream::fileName() const { return mFileName; }
