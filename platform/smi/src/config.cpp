@@ -108,7 +108,7 @@ bool parseConfig(const std::map<std::string, std::string>& variables, Config* co
             for (const fault_spec::Entry& entry : entries) {
                 result.faults[entry.operation].insert(entry.call);
             }
-            expected = "a comma-separated list of operation[@n] with n >= 1";
+            expected = "a comma-separated list of operation[@n] with n >= 1 (" + reason + ")";
         }
         if (!ok) {
             if (error) {
