@@ -116,4 +116,20 @@ TEST(DlrmFailures, FailedFillLaunchesDoNotEndTheRun) {
     }
 }
 
+// The rows go only to standard output; a full one ends the run with status
+// 1, while the results file is still created and stays empty.
+TEST(DlrmFailures, LostRowsOnStandardOutputEndWithStatus1) {
+    for (const Program& program : dlrm_runs::programs()) {
+        SCOPED_TRACE(program.name);
+        check::RunOptions options;
+        options.workingDirectory = check::makeTempDirectory();
+        options.stdoutPath = "/dev/full";
+        const check::RunResult result =
+            check::runProgram(program.path, {"--emulation", "smoke", "-os", "x.csv"}, options);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err, "error: cannot write standard output: No space left on device\n");
+        EXPECT_EQ(check::readFile(options.workingDirectory + "/x.csv"), "");
+    }
+}
+
 }  // namespace
