@@ -89,9 +89,9 @@ TEST(HostGemmTiles, DoubleProductsInEveryLayout) {
     }
 }
 
-// 8-bit operands of extreme values over an inner size of 2.5 chunks: each
-// sum runs far past 2^24, where a float accumulator would round, and
-// alpha and beta wrap like 32-bit integers.
+// 8-bit operands of extreme values over an inner size of 2.5 chunks: most
+// products are the odd 127 * 127, so each sum runs past 2^24, where float
+// would round it, and alpha and beta wrap like 32-bit integers.
 TEST(HostGemmTiles, IntegerSumsStayExactAcrossTilesAndChunks) {
     const uint64_t m = 131, n = 149, k = 2600;
     const int32_t alpha = 65537, beta = -7;
@@ -99,10 +99,10 @@ TEST(HostGemmTiles, IntegerSumsStayExactAcrossTilesAndChunks) {
         HostMatrix<signed char> a(m, k, l.a, l.a ? k : m + 1, 0), b(k, n, l.b, l.b ? n : k, 0);
         HostMatrix<int32_t> c(m, n, l.c, l.c ? n : m, 0), d(m, n, l.d, (l.d ? n : m) + 1, 5);
         for (uint64_t r = 0; r < m; ++r) {
-            for (uint64_t i = 0; i < k; ++i) a.set(r, i, (i + r) % 3 == 0 ? -128 : 127);
+            for (uint64_t i = 0; i < k; ++i) a.set(r, i, (i + r) % 13 == 0 ? -128 : 127);
         }
         for (uint64_t i = 0; i < k; ++i) {
-            for (uint64_t col = 0; col < n; ++col) b.set(i, col, (i * col) % 5 == 1 ? 127 : -128);
+            for (uint64_t col = 0; col < n; ++col) b.set(i, col, (i + 2 * col) % 11 == 0 ? -128 : 127);
         }
         c.fillPattern(4, 100);
         HostMatrix<int32_t> expected = d;
