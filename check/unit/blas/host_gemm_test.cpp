@@ -52,10 +52,20 @@ void expectTiledProduct(Type inType, Type outType, host_gemm::Compute compute, u
     a.fillPattern(1, range);
     b.fillPattern(2, range);
     c.fillPattern(3, 3);
+    // The reference on double copies of A (row-major) and B (column-major).
+    std::vector<double> aRows(m * k), bCols(k * n);
+    for (uint64_t r = 0; r < m; ++r) {
+        for (uint64_t i = 0; i < k; ++i) aRows[r * k + i] = a.at(r, i);
+    }
+    for (uint64_t col = 0; col < n; ++col) {
+        for (uint64_t i = 0; i < k; ++i) bCols[col * k + i] = b.at(i, col);
+    }
     HostMatrix<Out> expected = d;
     for (uint64_t r = 0; r < m; ++r) {
         for (uint64_t col = 0; col < n; ++col) {
-            expected.set(r, col, gemm_test::referenceElement(a, b, c, alpha, beta, r, col));
+            double sum = 0.0;
+            for (uint64_t i = 0; i < k; ++i) sum += aRows[r * k + i] * bCols[col * k + i];
+            expected.set(r, col, alpha * sum + beta * c.at(r, col));
         }
     }
     host_gemm::Scalar alphaValue{}, betaValue{};
