@@ -115,7 +115,8 @@ int main(int argc, char** argv) {
         char cpuText[16] = "-";
         if (cpu > 0) std::snprintf(cpuText, sizeof cpuText, "%.3f", cpu);
         std::printf("%-52s %8.3f %17s %s%6.2f %9s %s\n", row.name.c_str(), value, range,
-                    row.atMost ? "<=" : ">=", row.bound, cpuText, pass ? "ok" : (row.atMost ? "ABOVE" : "BELOW"));
+                    row.atMost ? "<=" : ">=", row.bound, cpuText,
+                    pass ? "ok" : (row.atMost ? "ABOVE" : "BELOW"));
     }
     return ok ? 0 : 2;
 }

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include <vantor/vantor.h>
-#include <velmosa/velmosa.hpp>
 #include <zel/emulation.h>
 #include <zel/zel_runtime.h>
 #include <zel_device/dlrm_kernels.h>
 #include <zel_device/gemm_kernels.h>
+#include <velmosa/velmosa.hpp>
 
 namespace bench {
 
@@ -109,8 +109,8 @@ Timing gemmKernelOf(uint32_t size) {
     const uint32_t tileX = kTBlockX * kBlock / kWaveSize, tileY = kTBlockY * kBlock;
     const dim3 grid((m + tileX - 1) / tileX, (n + tileY - 1) / tileY, 1);
     return timeRuns(kHotRuns, [&] {
-        void* args[] = {&m, &n, &k, &aData, &bData, &cData, &dData, &lda, &ldb, &ldc, &ldd,
-                        &alpha, &beta};
+        void* args[] = {&m,   &n,   &k,   &aData, &bData, &cData, &dData,
+                        &lda, &ldb, &ldc, &ldd,   &alpha, &beta};
         launch(handle, grid, dim3(kTBlockX, kTBlockY, 1), args);
     });
 }
@@ -127,7 +127,7 @@ Timing dlrmForwardOf(uint32_t m, uint32_t k, uint32_t b) {
     const uint32_t tile = 16, blockX = 2 * wave, rows = blockX * tile / wave;
     const dim3 grid((m + rows - 1) / rows, (m + tile - 1) / tile, b);
     uint32_t inOffset = m * k, outOffset = trilSize, accOffset = m * m;
-    void* args[] = {&inputData, &outputData, &accData, &m,        &k,
+    void* args[] = {&inputData, &outputData, &accData,   &m,        &k,
                     &b,         &inOffset,   &outOffset, &accOffset};
     const void* handle = reinterpret_cast<const void*>(&dlrmDotFwd<T, 16>);
     return timeRuns(kDlrmHotRuns, [&] { launch(handle, grid, dim3(blockX), args); });
@@ -149,8 +149,8 @@ Timing dlrmBackwardOf(uint32_t m, uint32_t k, uint32_t b) {
     const dim3 trilGrid((m * m + blockX - 1) / blockX, 1, b);
     uint32_t inOffset = m * k, upOffset = trilSize, accOffset = m * m;
     void* trilArgs[] = {&upstreamData, &accData, &m, &k, &b, &upOffset, &accOffset};
-    void* args[] = {&inputData, &upstreamData, &gradData, &bottomData, &accData, &m,
-                    &k,         &b,            &inOffset, &upOffset,   &accOffset};
+    void* args[] = {&inputData, &upstreamData, &gradData, &bottomData, &accData, &m, &k,
+                    &b,         &inOffset,     &upOffset, &accOffset};
     const void* tril = reinterpret_cast<const void*>(&trilReconstruct<T>);
     const void* backward = reinterpret_cast<const void*>(&dlrmDotBwd<T, 16>);
     return timeRuns(kDlrmHotRuns, [&] {

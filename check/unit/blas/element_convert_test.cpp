@@ -9,8 +9,8 @@
 #include <limits>
 #include <vector>
 
-#include <host_gemm/host_gemm.hpp>
 #include <zel/zel_types.h>
+#include <host_gemm/host_gemm.hpp>
 
 namespace {
 
@@ -35,8 +35,8 @@ void expectConversionsMatchTheElementType(Type type) {
     size_t bad = 0;
     for (size_t b = 0; b < widened.size(); ++b) {
         const float expected = static_cast<float>(elements[b]);
-        const bool same = std::isnan(expected) ? std::isnan(widened[b])
-                                               : bitsOf(expected) == bitsOf(widened[b]);
+        const bool same =
+            std::isnan(expected) ? std::isnan(widened[b]) : bitsOf(expected) == bitsOf(widened[b]);
         if (!same && ++bad <= 3) ADD_FAILURE() << "widening bits " << b;
     }
     EXPECT_EQ(bad, 0u);
@@ -44,10 +44,25 @@ void expectConversionsMatchTheElementType(Type type) {
     if constexpr (!std::is_integral_v<S>) {
         // Ties between neighbours, values past the largest finite one, tiny
         // and subnormal values, signed zeros, infinities, NaN; 37 values.
-        std::vector<float> values = {0.0f,     -0.0f,   1.0f,     -2.5f,  1.0f + 1.0f / 2048,
-                                     1.0f + 3.0f / 2048, 1.0f + 1.0f / 256, 1.0f + 3.0f / 256,
-                                     1.0f + 1.0f / 16,  65504.0f, 65519.0f, 65520.0f, 1e6f,
-                                     -1e6f,    6e-8f,   3e-8f,    1e-5f,  -6.1e-5f,  1e-40f,
+        std::vector<float> values = {0.0f,
+                                     -0.0f,
+                                     1.0f,
+                                     -2.5f,
+                                     1.0f + 1.0f / 2048,
+                                     1.0f + 3.0f / 2048,
+                                     1.0f + 1.0f / 256,
+                                     1.0f + 3.0f / 256,
+                                     1.0f + 1.0f / 16,
+                                     65504.0f,
+                                     65519.0f,
+                                     65520.0f,
+                                     1e6f,
+                                     -1e6f,
+                                     6e-8f,
+                                     3e-8f,
+                                     1e-5f,
+                                     -6.1e-5f,
+                                     1e-40f,
                                      std::numeric_limits<float>::infinity(),
                                      -std::numeric_limits<float>::infinity(),
                                      std::numeric_limits<float>::quiet_NaN()};

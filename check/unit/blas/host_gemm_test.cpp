@@ -105,14 +105,16 @@ TEST(HostGemmTiles, DoubleProductsInEveryLayout) {
 TEST(HostGemmTiles, IntegerSumsStayExactAcrossTilesAndChunks) {
     const uint64_t m = 131, n = 149, k = 2600;
     const int32_t alpha = 65537, beta = -7;
-    for (const Layouts& l : {Layouts{true, false, true, false}, Layouts{false, true, false, true}}) {
+    for (const Layouts& l :
+         {Layouts{true, false, true, false}, Layouts{false, true, false, true}}) {
         HostMatrix<signed char> a(m, k, l.a, l.a ? k : m + 1, 0), b(k, n, l.b, l.b ? n : k, 0);
         HostMatrix<int32_t> c(m, n, l.c, l.c ? n : m, 0), d(m, n, l.d, (l.d ? n : m) + 1, 5);
         for (uint64_t r = 0; r < m; ++r) {
             for (uint64_t i = 0; i < k; ++i) a.set(r, i, (i + r) % 13 == 0 ? -128 : 127);
         }
         for (uint64_t i = 0; i < k; ++i) {
-            for (uint64_t col = 0; col < n; ++col) b.set(i, col, (i + 2 * col) % 11 == 0 ? -128 : 127);
+            for (uint64_t col = 0; col < n; ++col)
+                b.set(i, col, (i + 2 * col) % 11 == 0 ? -128 : 127);
         }
         c.fillPattern(4, 100);
         HostMatrix<int32_t> expected = d;
@@ -161,7 +163,8 @@ TEST(HostGemmThreads, NoThreadSpinsAfterAProduct) {
     host_gemm::Scalar alpha{}, beta{};
     alpha.f32 = 1.0f;
     beta.f32 = 0.0f;
-    const host_gemm::Matrix ma{a.data(), Type::F32, true, size}, mb{b.data(), Type::F32, true, size};
+    const host_gemm::Matrix ma{a.data(), Type::F32, true, size},
+        mb{b.data(), Type::F32, true, size};
     host_gemm::gemm(size, size, size, host_gemm::Compute::F32, alpha, ma, mb, beta,
                     {d.data(), Type::F32, true, size}, {d.data(), Type::F32, true, size});
     ASSERT_EQ(d[0], 2.0f * size);

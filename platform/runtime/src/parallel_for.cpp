@@ -30,8 +30,7 @@ public:
     // Runs the job with the caller taking part; false if another job is
     // running or the job is a single chunk (the caller then runs it inline).
     bool run(uint64_t count, uint64_t grain, const Body& body) {
-        const uint64_t chunk =
-            std::max<uint64_t>(grain, count / (uint64_t(mWorkers + 1) * 4));
+        const uint64_t chunk = std::max<uint64_t>(grain, count / (uint64_t(mWorkers + 1) * 4));
         const uint64_t chunks = (count + chunk - 1) / chunk;
         if (chunks <= 1) return false;
         std::unique_lock<std::mutex> submit(mSubmit, std::try_to_lock);

@@ -22,7 +22,7 @@ bool hasF16c() {
 }
 
 __attribute__((target("avx,f16c"))) void halfToFloatF16c(const uint16_t* in, float* out,
-                                                           uint64_t count) {
+                                                         uint64_t count) {
     uint64_t i = 0;
     for (; i + 8 <= count; i += 8) {
         const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
@@ -32,7 +32,7 @@ __attribute__((target("avx,f16c"))) void halfToFloatF16c(const uint16_t* in, flo
 }
 
 __attribute__((target("avx,f16c"))) void floatToHalfF16c(const float* in, uint16_t* out,
-                                                           uint64_t count) {
+                                                         uint64_t count) {
     uint64_t i = 0;
     for (; i + 8 <= count; i += 8) {
         const __m128i h = _mm256_cvtps_ph(_mm256_loadu_ps(in + i), _MM_FROUND_TO_NEAREST_INT);

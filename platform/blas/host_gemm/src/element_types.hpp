@@ -90,8 +90,7 @@ public:
             std::memcpy(to, from, count * sizeof(T));
         } else if constexpr (std::is_same_v<T, float> && sizeof(S) <= 2) {
             widen(typeOf<S>(), from, to, count);
-        } else if constexpr (std::is_same_v<S, float> && sizeof(T) <= 2 &&
-                             !std::is_integral_v<T>) {
+        } else if constexpr (std::is_same_v<S, float> && sizeof(T) <= 2 && !std::is_integral_v<T>) {
             narrow(from, typeOf<T>(), to, count);
         } else {
             for (uint64_t i = 0; i < count; ++i) to[i] = (*this)(from[i]);

@@ -77,7 +77,7 @@ void floatGemm(uint64_t m, uint64_t n, uint64_t k, T alpha, const Matrix& a, con
 
 template void floatGemm<float>(uint64_t, uint64_t, uint64_t, float, const Matrix&, const Matrix&,
                                float, const Matrix&, const OutMatrix&);
-template void floatGemm<double>(uint64_t, uint64_t, uint64_t, double, const Matrix&,
-                                const Matrix&, double, const Matrix&, const OutMatrix&);
+template void floatGemm<double>(uint64_t, uint64_t, uint64_t, double, const Matrix&, const Matrix&,
+                                double, const Matrix&, const OutMatrix&);
 
 }  // namespace host_gemm::detail

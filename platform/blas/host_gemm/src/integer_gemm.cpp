@@ -68,7 +68,8 @@ void integerGemm(uint64_t m, uint64_t n, uint64_t k, int32_t alpha, const Matrix
                 const uint64_t row = t.row0 + (d.rowMajor ? o : i);
                 const uint64_t col = t.col0 + (d.rowMajor ? i : o);
                 uint32_t value = uint32_t(alpha) * sums[o * ldTile + i];
-                if (beta != 0) value += uint32_t(beta) * uint32_t(cData[offsetOf(c.rowMajor, c.ld, row, col)]);
+                if (beta != 0)
+                    value += uint32_t(beta) * uint32_t(cData[offsetOf(c.rowMajor, c.ld, row, col)]);
                 dData[offsetOf(d.rowMajor, d.ld, row, col)] = wrapToInt32(value);
             }
         }

@@ -23,8 +23,7 @@ uint64_t roundUp(uint64_t value, uint64_t step) { return (value + step - 1) / st
 
 }  // namespace
 
-void forEachTile(uint64_t m, uint64_t n, uint64_t k,
-                 const std::function<void(const Tile&)>& body) {
+void forEachTile(uint64_t m, uint64_t n, uint64_t k, const std::function<void(const Tile&)>& body) {
     if (m == 0 || n == 0) return;
     const double work = double(m) * double(n) * double(std::max<uint64_t>(k, 1));
     const uint64_t cores = std::max(1u, std::thread::hardware_concurrency());

@@ -47,8 +47,8 @@ zelError_t backward(const zelKernelContext& context, uint64_t blockRows) {
     // X and the covered rows of S, as float: converted once per launch.
     const dlrm::FloatSamples x =
         dlrm::asFloatSamples(input, cover.samples, inputOffset, m, k, dlrm::Staging::Input);
-    const dlrm::FloatSamples s = dlrm::asFloatSamples(acc, cover.samples, accOffset, rows, m,
-                                                      dlrm::Staging::Accumulator);
+    const dlrm::FloatSamples s =
+        dlrm::asFloatSamples(acc, cover.samples, accOffset, rows, m, dlrm::Staging::Accumulator);
     // grad = S * X over the covered rows and columns, a row block a task.
     dlrm::forEachRowBlock(cover.samples, rows, [&](uint64_t z, uint64_t r0, uint64_t r1) {
         dlrm::product(r1 - r0, cols, m, s.sample(z) + r0 * m, m, x.sample(z), k, false,

@@ -55,9 +55,8 @@ zelError_t forward(const zelKernelContext& context, uint64_t blockRows) {
     const uint64_t rows = cover.rows, cols = cover.cols;
     // A whole accumulator is symmetric: only its lower triangle is computed.
     const bool symmetric = rows == m && cols == m;
-    const dlrm::FloatSamples x = dlrm::asFloatSamples(input, cover.samples, inputOffset,
-                                                      std::max(rows, cols), k,
-                                                      dlrm::Staging::Input);
+    const dlrm::FloatSamples x = dlrm::asFloatSamples(
+        input, cover.samples, inputOffset, std::max(rows, cols), k, dlrm::Staging::Input);
 
     // acc = X * X^T over the covered rows and columns, a row block a task.
     dlrm::forEachRowBlock(cover.samples, rows, [&](uint64_t z, uint64_t r0, uint64_t r1) {

@@ -71,8 +71,8 @@ constexpr uint64_t kMinConvertedPerTask = uint64_t(1) << 16;
 
 }  // namespace
 
-FloatSamples asFloatSamples(const _Float16* samples, uint64_t count, uint64_t offset,
-                            uint64_t rows, uint64_t cols, Staging role) {
+FloatSamples asFloatSamples(const _Float16* samples, uint64_t count, uint64_t offset, uint64_t rows,
+                            uint64_t cols, Staging role) {
     FloatSamples copy;
     copy.stride = rows * cols;
     float* const out = staging(role, count * copy.stride);
