@@ -13,6 +13,9 @@
 
 namespace velmosa {
 
+// The classes the smoke suites share.
+VELMOSA_BLK_SHARED_16X16_SUITE(VELMOSA_BLK_DEFINE_CLASS, row_major, row_major)
+
 // The suite's kernels, also run by its regression suite.
 template <typename LayoutsAB>
 std::vector<std::shared_ptr<KernelI>> block_level::kernels16x16Of2x2() {
