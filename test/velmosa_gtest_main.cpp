@@ -1,11 +1,15 @@
 // Entry point of every GPU program: own options, the emulation filter,
 // then googletest.
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "velmosa_options.hpp"
+#include "velmosa_stdout.hpp"
 
 int main(int argc, char** argv) {
     using velmosa::VelmosaOptions;
+    velmosa::trackStandardOutput();
     const std::unique_ptr<VelmosaOptions>& options = velmosa::LazySingleton<VelmosaOptions>::instance();
     options->parseOptions(argc, argv);
 
@@ -23,5 +27,8 @@ int main(int argc, char** argv) {
     }
 
     testing::InitGoogleTest(&argc, argv);
-    return testing::UnitTest::GetInstance()->Run();
+    const int result = testing::UnitTest::GetInstance()->Run();
+    // googletest's result does not know about rows that never reached an
+    // output; a write failure ends the run with status 1.
+    return options->closeOutputs() ? result : EXIT_FAILURE;
 }

@@ -8,6 +8,8 @@
 
 #include <velmosa/velmosa-version.hpp>
 
+#include "velmosa_stdout.hpp"
+
 namespace velmosa {
 
 namespace {
@@ -73,6 +75,21 @@ void VelmosaOptions::parseOptions(int argc, char** argv) {
     if (!fileName.empty()) {
         mOstream.initializeStream(fileName);
     }
+}
+
+bool VelmosaOptions::closeOutputs() {
+    bool complete = true;
+    std::string reason;
+    if (!mOstream.close(&reason)) {
+        std::cerr << "error: cannot write results file '" << mOstream.fileName() << "': " << reason
+                  << std::endl;
+        complete = false;
+    }
+    if (!flushStandardOutput(&reason)) {
+        std::cerr << "error: cannot write standard output: " << reason << std::endl;
+        complete = false;
+    }
+    return complete;
 }
 
 void VelmosaOptions::setOmits(int mask) {

@@ -27,6 +27,11 @@ public:
     void setOmits(int mask);
     void setEmulationOption(EmulationOption option);
 
+    // At the end of the run: closes the results file and flushes standard
+    // output. Writes one error line to standard error for each of them that
+    // lost anything written to it; false when one did.
+    bool closeOutputs();
+
     velmosaOStream& ostream();
     bool omitSkipped() const;
     bool omitFailed() const;

@@ -13,14 +13,21 @@ public:
     velmosaOStream(const velmosaOStream&) = delete;
     velmosaOStream& operator=(const velmosaOStream&) = delete;
 
-    // Creates or truncates the file. A failure leaves the stream closed and
-    // is not reported.
+    // Creates or truncates the file. A file that cannot be opened leaves the
+    // stream closed and is not an error: one warning line on standard error
+    // names it and the reason, and rows go to standard output only.
     void initializeStream(std::string fileName);
     bool isOpen() const;
     std::ofstream& fstream();
 
+    // Flushes and closes the file. False, with `reason` set, when anything
+    // written to it did not reach it; true when it was never open.
+    bool close(std::string* reason);
+    const std::string& fileName() const;
+
 protected:
     std::ofstream mFstream;
+    std::string mFileName;
 };
 
 }  // namespace velmosa

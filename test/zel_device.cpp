@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,14 @@ ZelDevice::zelQorArch_t ZelDevice::matchQorArch(const char* deviceName) {
     return UNSUPPORTED_ARCH;
 }
 
+uint64_t ZelDevice::runtimePciId(int domainId, int busId, int deviceId) {
+    // Unsigned shifts: the same bits as the signed ones, defined for every domain.
+    const uint32_t domain = static_cast<uint32_t>(domainId) << 16;
+    const uint64_t signExtension = (domain & 0x80000000u) != 0 ? 0xFFFFFFFF00000000u : 0;
+    return (signExtension | domain) | ((static_cast<uint32_t>(busId) << 8) & 0xFFFFu) |
+           (static_cast<uint32_t>(deviceId) & 0xFFu);
+}
+
 ZelDevice::ZelDevice()
     : mHandle(-1),
       mProps(),
@@ -76,9 +85,7 @@ void ZelDevice::queryCurrentClock() {
         return;
     }
 
-    const uint64_t zelPCIID = static_cast<uint64_t>(static_cast<int64_t>(mProps.pciDomainID << 16)) |
-                              (static_cast<uint64_t>(mProps.pciBusID << 8) & 0xFFFF) |
-                              (static_cast<uint64_t>(mProps.pciDeviceID) & 0xFF);
+    const uint64_t zelPCIID = runtimePciId(mProps.pciDomainID, mProps.pciBusID, mProps.pciDeviceID);
 
     uint32_t socketCount = 0;
     if (!CHECK_KORSMI_ERROR(korsmi_get_socket_handles(&socketCount, nullptr)) || socketCount == 0) {
@@ -138,9 +145,12 @@ void ZelDevice::queryCurrentClock() {
         return;
     }
     // A current index outside the level list would read past the record;
-    // keep the property clock then.
+    // keep the property clock then, and also for a clock that does not fit an int.
     if (freq.current < KORSMI_MAX_NUM_FREQUENCIES) {
-        mCurFreqMhz = static_cast<int>(freq.frequency[freq.current] / 1000000u);
+        const uint64_t mhz = freq.frequency[freq.current] / 1000000u;
+        if (mhz <= static_cast<uint64_t>(std::numeric_limits<int>::max())) {
+            mCurFreqMhz = static_cast<int>(mhz);
+        }
     }
 }
 

@@ -76,6 +76,11 @@ public:
     // supported-table order; UNSUPPORTED_ARCH when none occurs.
     static zelQorArch_t matchQorArch(const char* deviceName);
 
+    // The runtime's PCI identity as the system-management library forms
+    // it: the domain shifted left 16 as a 32-bit signed value, sign-extended,
+    // then the bus in bits 8-15 and the device in bits 0-7.
+    static uint64_t runtimePciId(int domainId, int busId, int deviceId);
+
 private:
     void queryCurrentClock();
 

@@ -155,17 +155,92 @@ TEST(CommandLine, ResultsFileEdgeCases) {
     EXPECT_EQ(runIn(directory, {"-os", "empty.csv", "--gtest_filter=ProbeDevice.*"}).exitCode, 0);
     EXPECT_EQ(check::readFile(directory + "/empty.csv"), "");
 
-    // A file that cannot be opened is silent; rows still go to standard output.
-    const RunResult unopenable =
-        runIn(directory, {"-os", directory + "/missing/dir/x.csv", "--gtest_filter=ProbeTests/ProbeTest.RunKernel/0"});
-    EXPECT_EQ(unopenable.exitCode, 0);
-    EXPECT_EQ(unopenable.err, "");
-    EXPECT_EQ(probeRows(unopenable.out),
-              (std::vector<std::string>{"Probe, Entry", "ProbeTests/ProbeTest.RunKernel/0, 0"}));
+    // A file that cannot be opened is a warning; rows still go to standard
+    // output and the run ends as usual.
+    const std::vector<std::pair<std::string, std::string>> unopenable = {
+        {directory + "/missing/dir/x.csv", "No such file or directory"},
+        {directory, "Is a directory"},
+    };
+    for (const auto& [path, reason] : unopenable) {
+        SCOPED_TRACE(path);
+        const RunResult result = runIn(directory, {"-os", path, "--gtest_filter=ProbeTests/ProbeTest.RunKernel/0"});
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.err,
+                  "warning: cannot open results file '" + path + "': " + reason + "; rows go to standard output only\n");
+        EXPECT_EQ(probeRows(result.out),
+                  (std::vector<std::string>{"Probe, Entry", "ProbeTests/ProbeTest.RunKernel/0, 0"}));
+    }
 
     // An option joined to its value is not recognised: no file.
     EXPECT_EQ(runIn(directory, {"--output_stream=x.csv", "--gtest_filter=ProbeDevice.*"}).exitCode, 0);
     EXPECT_FALSE(check::fileExists(directory + "/x.csv"));
+}
+
+const std::vector<std::string> kKernelRows = {"Probe, Entry", "ProbeTests/ProbeTest.RunKernel/0, 0",
+                                              "ProbeTests/ProbeTest.RunKernel/1, 2",
+                                              "ProbeTests/ProbeTest.RunKernel/2, 3"};
+const char* const kKernelFilter = "--gtest_filter=ProbeTests/ProbeTest.RunKernel/*";
+
+struct WriteFailureCase {
+    const char* label;
+    std::vector<std::string> args;
+    std::string stdoutPath;
+    std::string err;
+};
+
+TEST(CommandLine, LostWritesAreReportedAndEndWithStatus1) {
+    const std::string full = "No space left on device";
+    const std::string file = "error: cannot write results file '/dev/full': " + full + "\n";
+    const std::string out = "error: cannot write standard output: " + full + "\n";
+    const std::vector<WriteFailureCase> cases = {
+        {"results file on a full device", {"-os", "/dev/full"}, "", file},
+        {"standard output on a full device", {}, "/dev/full", out},
+        {"both", {"-os", "/dev/full"}, "/dev/full", file + out},
+        // Without rows on standard output, googletest's console output is lost.
+        {"console output only", {"--omit", "8"}, "/dev/full", "error: cannot write standard output: write error\n"},
+    };
+    for (const WriteFailureCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<std::string> args = c.args;
+        args.push_back(kKernelFilter);
+        RunOptions options;
+        options.stdoutPath = c.stdoutPath;
+        const RunResult result = check::runProgram(PROBE_PROGRAM, args, options);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err, c.err);
+        if (c.stdoutPath.empty()) {
+            // The output that works still gets every row.
+            EXPECT_EQ(probeRows(result.out), kKernelRows);
+        }
+    }
+}
+
+TEST(CommandLine, ResultsFileOverItsSizeLimitKeepsWhatWasWritten) {
+    std::string expected;
+    for (const std::string& row : kKernelRows) expected += row + "\n";
+    RunOptions options;
+    options.workingDirectory = check::makeTempDirectory();
+    options.stdoutPath = "/dev/null";
+    // The header, two rows and part of the third; the error line fits too.
+    options.fileSizeLimit = 100;
+    const RunResult result = check::runProgram(PROBE_PROGRAM, {"-os", "lim.csv", kKernelFilter}, options);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "error: cannot write results file 'lim.csv': File too large\n");
+    EXPECT_EQ(check::readFile(options.workingDirectory + "/lim.csv"), expected.substr(0, 100));
+}
+
+TEST(CommandLine, ClosedStandardDescriptorsAreNotTakenByTheResultsFile) {
+    const std::vector<std::vector<int>> closed = {{1}, {1, 2}, {0, 1, 2}};
+    for (const std::vector<int>& fds : closed) {
+        SCOPED_TRACE(testing::PrintToString(fds));
+        RunOptions options;
+        options.workingDirectory = check::makeTempDirectory();
+        options.closedDescriptors = fds;
+        const RunResult result = check::runProgram(PROBE_PROGRAM, {"-os", "x.csv", kKernelFilter}, options);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        // Only the rows, each once: no console output in the file.
+        EXPECT_EQ(check::lines(check::readFile(options.workingDirectory + "/x.csv")), kKernelRows);
+    }
 }
 
 }  // namespace

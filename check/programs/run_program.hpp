@@ -19,6 +19,9 @@ struct RunOptions {
     // which every KORZEL_*, KORSMI_* and GTEST_* variable is removed first.
     std::map<std::string, std::string> env;
     std::string workingDirectory;  // empty: a fresh temporary directory
+    std::string stdoutPath;        // empty: captured in RunResult::out
+    std::vector<int> closedDescriptors;  // of 0, 1 and 2, closed in the child
+    long long fileSizeLimit = -1;  // bytes, with SIGXFSZ ignored; negative: none
 };
 
 RunResult runProgram(const std::string& program, const std::vector<std::string>& args,

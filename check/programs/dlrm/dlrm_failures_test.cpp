@@ -92,3 +92,44 @@ TEST(DlrmFailures, OnlyTheFirstBenchmarkCaseIsWarmedUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fills' launches are not checked: a failed fill of the input or of the
+// upstream gradient leaves the buffer as it was, and the case is measured
+// and reported. (A failed benchmarked launch ends the run, above.)
+TEST(DlrmFailures, FailedFillLaunchesDoNotEndTheRun) {
+    for (const Program& program : dlrm_runs::programs()) {
+        for (const char* fail : {"zelLaunchKernel", "zelLaunchKernel@2", "__zelPushCallConfiguration"}) {
+            SCOPED_TRACE(std::string(program.name) + ": " + fail);
+            // Smoke case 1 is a backward case: input and upstream gradient fills.
+            const check::RunResult result = dlrm_runs::run(
+                program, {std::string("--gtest_filter=*") + program.smokeSuite + "*/1"},
+                {{"KORZEL_FAIL", fail}});
+            EXPECT_EQ(result.exitCode, 0) << result.err;
+            EXPECT_EQ(result.err, "");
+            const std::vector<std::string> table = dlrm_runs::table(result.out);
+            ASSERT_EQ(table.size(), 2u) << result.out;
+            EXPECT_NE(table[1].find("Backwards"), std::string::npos) << table[1];
+            EXPECT_EQ(table[1].substr(table[1].size() - 7), ", BENCH");
+        }
+    }
+}
+
+// The rows go only to standard output; a full one ends the run with status
+// 1, while the results file is still created and stays empty.
+TEST(DlrmFailures, LostRowsOnStandardOutputEndWithStatus1) {
+    for (const Program& program : dlrm_runs::programs()) {
+        SCOPED_TRACE(program.name);
+        check::RunOptions options;
+        options.workingDirectory = check::makeTempDirectory();
+        options.stdoutPath = "/dev/full";
+        const check::RunResult result =
+            check::runProgram(program.path, {"--emulation", "smoke", "-os", "x.csv"}, options);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err, "error: cannot write standard output: No space left on device\n");
+        EXPECT_EQ(check::readFile(options.workingDirectory + "/x.csv"), "");
+    }
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 // and the options that do not apply to them.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,38 @@ TEST(DlrmPrograms, ResultsFileAndOmitMaskChangeNothing) {
         // The file is created and stays empty.
         EXPECT_TRUE(check::fileExists(file));
         EXPECT_EQ(check::readFile(file), "");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// On the fixed event clock (0.25 ms a launch) and one compute unit at 1 MHz
+// (peaks 0.256 and 1.024 GFlop/s) the rows are known to the last digit:
+// five forward launches take 1.25 ms, five backward repetitions of two
+// launches 2.5 ms.
+TEST(DlrmPrograms, SmokeRowsOnTheFixedClock) {
+    const std::vector<std::string> expected = {
+        dlrm_runs::kHeader,
+        "16, f32, Forwards, 32, 32, 64, 1.25, 0.0041943, 0.0167772, 6554, BENCH",
+        "16, f32, Backwards, 32, 32, 64, 2.5, 0.0041943, 0.00838861, 3277, BENCH",
+        "16, f16, Forwards, 32, 32, 64, 1.25, 0.0041943, 0.0167772, 1638, BENCH",
+        "16, f16, Backwards, 32, 32, 64, 2.5, 0.0041943, 0.00838861, 819, BENCH",
+    };
+    for (const Program& program : dlrm_runs::programs()) {
+        SCOPED_TRACE(program.name);
+        const check::RunResult result = dlrm_runs::run(
+            program, {"--emulation", "smoke"},
+            {{"KORZEL_FIXED_CLOCK", "250000,0"}, {"KORZEL_CU_COUNT", "1"}, {"KORZEL_CLOCK_KHZ", "1000"}});
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        std::vector<std::string> table;
+        for (const std::string& line : check::lines(result.out)) {
+            if (line.rfind("TileSize, ", 0) == 0 || (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0])))) {
+                table.push_back(line);
+            }
+        }
+        EXPECT_EQ(table, expected);
     }
 }
 

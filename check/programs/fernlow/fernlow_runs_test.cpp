@@ -52,6 +52,14 @@ TEST(FernlowRuns, SmokeSuites) { expectEmulationRuns("smoke", "EmulationSmoke");
 
 TEST(FernlowRuns, RegressionSuites) { expectEmulationRuns("regression", "EmulationRegression"); }
 
+// Standard output still gets every row when the results file cannot take them.
+TEST(FernlowRuns, AFullResultsFileEndsTheRunWithStatus1) {
+    const check::RunResult result = fernlow::runFernlow("tarnc", {"--emulation", "smoke", "-os", "/dev/full"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "error: cannot write results file '/dev/full': No space left on device\n");
+    check::expectTable(fernlow::tableLines(result.out), emulationTable("tarnc", "EmulationSmoke"));
+}
+
 // A benchmark case: suite, index, input type, whether it runs on each of
 // tarna, tarnc, tarnd and lumea ('+' or '-'), and its configuration columns
 // with W for the thread-block width.

@@ -45,4 +45,11 @@ TEST(Ivdane, EmulationOptionSelectsNothing) {
     EXPECT_EQ(fernlow::tableLines(result.out), std::vector<std::string>{});
 }
 
+TEST(Ivdane, AFullResultsFileEndsTheRunWithStatus1) {
+    const check::RunResult result = fernlow::runIvdane("tarnd", {"-os", "/dev/full"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "error: cannot write results file '/dev/full': No space left on device\n");
+    EXPECT_EQ(fernlow::tableLines(result.out).size(), 2u);
+}
+
 }  // namespace

@@ -131,6 +131,32 @@ TEST(GemmProgram, TableOnStandardOutputAndInTheResultsFile) {
     EXPECT_EQ(check::readFile(directory + "/results.csv"), expectedFile);
 }
 
+// On the fixed event clock (0.25 ms a launch, 0.125 ms a BLAS call) and one
+// compute unit at 1 MHz the figures are known to the last digit, in both
+// row forms, on standard output and in the results file alike: 64^3 is
+// 0.000524288 GFlop, five hot runs take 1.25 ms (0.00209715 TFlop/s) and
+// five reference runs 0.625 ms (0.004194 TFlop/s); the peak is the input
+// type's multiplier in MFlop/s.
+TEST(GemmProgram, FiguresOnTheFixedClock) {
+    const std::string directory = check::makeTempDirectory();
+    const RunResult result = runProbe(
+        {filter("Probe/ProbeTypes.*/3:Probe/ProbeTypes.*/1:Probe/ProbeFp8Late.*"), "-os",
+         "results.csv"},
+        {{"KORZEL_FIXED_CLOCK", "250000,125000"}, {"KORZEL_CU_COUNT", "1"}, {"KORZEL_CLOCK_KHZ", "1000"}},
+        directory);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string config = "128, 2, 16, 16, 16, 64, 64, 64, 2, 64, 64, 2, 64, 64, ";
+    const std::vector<std::string> expected = {
+        kFullHeader,
+        config + "N_T_N_N, f64_f64_f64, 1.25, 0.000524288, 0.00209715, 819, 0.004194, 1638, BENCH",
+        config + "T_T_N_N, bf16_f32_f32, 1.25, 0.000524288, 0.00209715, 205, 0.004194, 410, BENCH",
+        "128, 2, 16, 16, 32, 64, 64, 64, 2, 64, 64, 2, 64, 64, T_T_N_N, f8(fnuz)_f32_f32, 1.25, "
+        "0.000524288, 0.00209715, 0, BENCH",
+    };
+    EXPECT_EQ(tableLines(result.out), expected);
+    EXPECT_EQ(check::lines(check::readFile(directory + "/results.csv")), expected);
+}
+
 TEST(GemmProgram, EightBitRowsAfterAFullHeader) {
     const RunResult result = runProbe({filter("Probe/ProbeTypes.*:Probe/ProbeFp8Late.*")});
     ASSERT_EQ(result.exitCode, 0) << result.err;
@@ -436,6 +462,43 @@ TEST(GemmProgram, RuntimeAndBlasFailuresAreFatal) {
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_EQ(check::lines(result.err), std::vector<std::string>{c.expected});
         EXPECT_TRUE(tableLines(result.out).empty()) << result.out;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+struct LaunchFailureCase {
+    const char* label;
+    const char* fault;  // KORZEL_FAIL
+    int exitCode;
+};
+
+// The fills' launches are not checked: a failed one leaves its buffer as it
+// was and the case is still measured and reported. The benchmarked launch
+// is checked and ends the program.
+TEST(GemmProgram, FailedFillsGoOnAFailedBenchmarkLaunchEnds) {
+    const std::vector<LaunchFailureCase> cases = {
+        {"fill of A", "zelLaunchKernel", 0},
+        {"fill of D", "zelLaunchKernel@4", 0},
+        {"fill of D for the reference", "zelLaunchKernel@5", 0},
+        {"launch configuration of a fill", "__zelPushCallConfiguration@2", 0},
+        {"benchmarked launch", "zelExtLaunchKernel", 1},
+    };
+    for (const LaunchFailureCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        const RunResult result = runProbe({filter("Probe/ProbeTypes.RunKernelWithoutWarmup/3")},
+                                          {{"KORZEL_FAIL", c.fault}});
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        const std::vector<std::string> table = tableLines(result.out);
+        if (c.exitCode == 0) {
+            ASSERT_EQ(table.size(), 2u) << result.out;
+            EXPECT_EQ(table[1].substr(table[1].size() - 7), ", BENCH");
+            EXPECT_EQ(result.err, "");
+        } else {
+            EXPECT_TRUE(table.empty()) << result.out;
+        }
     }
 }
 

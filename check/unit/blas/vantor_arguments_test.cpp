@@ -98,6 +98,9 @@ TEST_F(VantorArguments, EachBadArgumentHasItsStatusAndLeavesDUntouched) {
          vantor_status_invalid_size},
         {"ldc below m", [](Call& c) { c.ldc = 3; }, vantor_status_invalid_size},
         {"ldd below m", [](Call& c) { c.ldd = 3; }, vantor_status_invalid_size},
+        // In place, D's layout would overwrite C values not yet read.
+        {"C and D one buffer with ldc != ldd",
+         [](Call& c) { c.n = 4; c.c = c.d; c.ldd = 5; }, vantor_status_invalid_size},
         {"unknown algorithm", [](Call& c) { c.algo = vantor_gemm_algo(5); },
          vantor_status_invalid_value},
         {"f16 output", [](Call& c) { c.cType = c.dType = vantor_datatype_f16_r; },

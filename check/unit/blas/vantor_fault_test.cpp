@@ -79,13 +79,22 @@ TEST_F(VantorFaults, MalformedSpecsAreRejectedAndKeepThePlan) {
     EXPECT_EQ(vantor_create_handle(&handle), vantor_status_internal_error);
 }
 
-// The library's first call reads VANTOR_FAIL (the death test's child is a
-// fresh process that has not used the library yet).
-TEST(VantorFailEnvironment, FirstCallReadsTheVariable) {
+// Sets a variable for the death tests' children, which are fresh processes
+// that load the library with the parent's environment.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : mName(name) { setenv(name, value, 1); }
+    ~ScopedEnv() { unsetenv(mName); }
+
+private:
+    const char* mName;
+};
+
+TEST(VantorFailEnvironment, LoadReadsTheVariable) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const ScopedEnv env("VANTOR_FAIL", "vantor_create_handle@2");
     EXPECT_EXIT(
         {
-            setenv("VANTOR_FAIL", "vantor_create_handle@2", 1);
             vantor_handle handle = nullptr;
             const bool first = vantor_create_handle(&handle) == vantor_status_success;
             const bool second = vantor_create_handle(&handle) == vantor_status_internal_error;
@@ -94,15 +103,14 @@ TEST(VantorFailEnvironment, FirstCallReadsTheVariable) {
         ::testing::ExitedWithCode(0), "");
 }
 
-TEST(VantorFailEnvironment, MalformedValueEndsTheProcess) {
+TEST(VantorFailEnvironment, MalformedValueEndsTheProcessAtLoad) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            setenv("VANTOR_FAIL", "vantor_gemm_ex@zero", 1);
-            vantor_handle handle = nullptr;
-            vantor_create_handle(&handle);
-        },
-        ::testing::ExitedWithCode(1), "vantor: invalid VANTOR_FAIL value 'vantor_gemm_ex@zero'");
+    {
+        // The child never calls the library: loading it is enough.
+        const ScopedEnv env("VANTOR_FAIL", "vantor_gemm_ex@zero");
+        EXPECT_EXIT(std::exit(0), ::testing::ExitedWithCode(1),
+                    "vantor: invalid VANTOR_FAIL value 'vantor_gemm_ex@zero'");
+    }
     EXPECT_EXIT(
         {
             setenv("VANTOR_FAIL", "bogus", 1);

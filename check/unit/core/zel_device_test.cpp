@@ -81,6 +81,42 @@ TEST_F(EmulatedDevice, FieldsComeFromTheProperties) {
     EXPECT_EQ(odd.warpSize(), 0);
 }
 
+struct PciCase {
+    int domain, bus, device;
+    uint64_t expected;
+};
+
+TEST(ZelDevice, RuntimePciIdentityBits) {
+    const std::vector<PciCase> cases = {
+        {0, 3, 0, 0x300},
+        {0x7fff, 0xab, 0x1f, 0x7fffab1f},
+        // Bus and device are cut to their 8 bits.
+        {1, 0x1ff, 0x1ab, 0x1ffab},
+        // Domains from 0x8000 set bit 31, which is sign-extended.
+        {0x8000, 0, 0, 0xffffffff80000000},
+        {0xffff, 1, 2, 0xffffffffffff0102},
+        // Domains from 65536 keep their low 16 bits.
+        {0x10000, 3, 0, 0x300},
+        {0x12345, 0, 7, 0x23450007},
+    };
+    for (const PciCase& c : cases) {
+        EXPECT_EQ(ZelDevice::runtimePciId(c.domain, c.bus, c.device), c.expected)
+            << c.domain << ":" << c.bus << ":" << c.device;
+    }
+}
+
+// The constructor forms the identity of domains that do not fit 16 bits;
+// the sanitized build of this test checks that it does so without an
+// undefined shift.
+TEST_F(EmulatedDevice, LargePciDomainsAreQueried) {
+    for (const char* pci : {"65536:3:0", "2147483647:255:31"}) {
+        SCOPED_TRACE(pci);
+        const ZelDevice device = makeDevice({{"KORZEL_PCI", pci}, {"KORZEL_CLOCK_KHZ", "1999999"}});
+        EXPECT_EQ(device.maxFreqMhz(), 1999);
+        EXPECT_EQ(device.curFreqMhz(), 1999);
+    }
+}
+
 TEST(Performance, TeraFlopsPerSecond) {
     EXPECT_DOUBLE_EQ(velmosa::calculateTFlopsPerSec(1024, 1024, 1024, 1.0), 2.0 * 1024 * 1024 * 1024 * 1e-9);
     // 5120^3 does not overflow: the product is formed in double.

@@ -1,6 +1,6 @@
-#include <cstdint>
-#include <utility>
 #include <vector>
+
+#include <fault_spec/fault_spec.hpp>
 
 #include "library_state.hpp"
 
@@ -20,18 +20,6 @@ constexpr OperationName kNames[] = {
     {"vantor_gemm_ex", Operation::GemmEx, true},
 };
 
-// A call number: decimal digits only, at least 1.
-bool parseCallNumber(const std::string& text, uint64_t* value) {
-    if (text.empty() || text.size() > 18) return false;
-    uint64_t n = 0;
-    for (const char ch : text) {
-        if (ch < '0' || ch > '9') return false;
-        n = n * 10 + uint64_t(ch - '0');
-    }
-    *value = n;
-    return n >= 1;
-}
-
 }  // namespace
 
 bool operationNamed(const std::string& name, Operation* op) {
@@ -45,35 +33,22 @@ bool operationNamed(const std::string& name, Operation* op) {
 }
 
 bool FaultPlan::parse(const std::string& spec, std::string* error) {
-    std::vector<std::pair<Operation, uint64_t>> entries;
-    size_t start = 0;
-    while (!spec.empty() && start <= spec.size()) {
-        size_t end = spec.find(',', start);
-        if (end == std::string::npos) end = spec.size();
-        const std::string entry = spec.substr(start, end - start);
-        const size_t at = entry.find('@');
-        const std::string name = entry.substr(0, at);
-        if (entry.empty()) {
-            *error = "empty entry";
-            return false;
+    // vantor_destroy_handle is counted but cannot be made to fail.
+    const auto injectable = [](const std::string& name) {
+        for (const auto& entry : kNames) {
+            if (name == entry.name) return entry.injectable;
         }
-        Operation op;
-        if (!operationNamed(name, &op) || op == Operation::DestroyHandle) {
-            *error = "unknown operation '" + name +
-                     "', expected vantor_create_handle or vantor_gemm_ex";
-            return false;
-        }
-        uint64_t n = 1;
-        if (at != std::string::npos && !parseCallNumber(entry.substr(at + 1), &n)) {
-            *error = "bad call number in '" + entry + "', expected operation[@n] with n >= 1";
-            return false;
-        }
-        entries.emplace_back(op, n);
-        start = end + 1;
-    }
+        return false;
+    };
+    std::vector<fault_spec::Entry> entries;
+    if (!fault_spec::parse(spec, injectable, &entries, error)) return false;
     mFailing = {};
     mCalls = {};
-    for (const auto& [op, n] : entries) mFailing[size_t(op)].insert(n);
+    for (const fault_spec::Entry& entry : entries) {
+        Operation op;
+        operationNamed(entry.operation, &op);
+        mFailing[size_t(op)].insert(entry.call);
+    }
     return true;
 }
 

@@ -90,6 +90,8 @@ vantor_status checkGemm(const GemmArguments& args, GemmProblem* problem) {
         args.ldd < 0 || uint64_t(args.ldd) < host_gemm::minLd(m, n, false)) {
         return vantor_status_invalid_size;
     }
+    // D is written in place over C only when both have the same layout.
+    if (args.c == args.d && args.ldc != args.ldd) return vantor_status_invalid_size;
     if (args.algo != vantor_gemm_algo_standard) return vantor_status_invalid_value;
     const Combination* combination = findCombination(args);
     if (combination == nullptr) return vantor_status_not_implemented;

@@ -5,6 +5,7 @@
 #include "gemm_arguments.hpp"
 #include "library_state.hpp"
 #include "vantor/vantor.h"
+#include "zel/emulation.h"
 
 extern "C" vantor_status vantor_gemm_ex(
     vantor_handle handle, vantor_operation transA, vantor_operation transB, vantor_int m,
@@ -30,5 +31,7 @@ extern "C" vantor_status vantor_gemm_ex(
     } catch (...) {
         return vantor_status_internal_error;
     }
+    // The work is done on the device's timeline: the fixed event clock moves on.
+    zel_emulation::libraryCallRan();
     return vantor_status_success;
 }

@@ -51,6 +51,10 @@ bool countCall(Operation op) {
     return s.faults.countCall(op);
 }
 
+// VANTOR_FAIL is read and checked when the library is loaded, before the
+// program's main, so a malformed value stops the program before any work.
+[[maybe_unused]] const bool sReadAtLoad = (state(), true);
+
 FaultPlan faultsFromEnvironmentOrExit() {
     FaultPlan plan;
     std::string error;

@@ -38,8 +38,8 @@ struct LibraryState {
     uintptr_t nextHandle = 1;     // values are never reused
 };
 
-// The state, configured from VANTOR_FAIL on first use (exits with status 1
-// on a malformed value).
+// The state, configured from VANTOR_FAIL when the library loads (exits with
+// status 1 on a malformed value).
 LibraryState& state();
 
 // Counts a call of `op` under the lock; true when it is an injected fault.

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "event_clock.h"
 #include "parse_number.h"
 #include "profiles.h"
 
@@ -86,6 +87,15 @@ bool readConfiguration(const VariableSource& source, Configuration* out, std::st
             std::string reason;
             if (!config.faults.parse(*spec, &reason)) {
                 message = invalid("KORZEL_FAIL", *spec, reason);
+                ok = false;
+            }
+        }
+    }
+    if (ok) {
+        if (const auto clock = source("KORZEL_FIXED_CLOCK")) {
+            std::string reason;
+            if (!parseFixedClock(*clock, &config.clock, &reason)) {
+                message = invalid("KORZEL_FIXED_CLOCK", *clock, reason);
                 ok = false;
             }
         }

@@ -13,6 +13,7 @@ namespace zel_runtime {
 struct Configuration {
     zel_emulation::DeviceProfile device;
     FaultPlan faults;
+    zel_emulation::FixedClock clock;  // disabled: events use the host's clock
 };
 
 // Looks a variable up; empty optional when it is unset.

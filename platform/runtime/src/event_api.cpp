@@ -1,6 +1,6 @@
-// Events: host monotonic time stamps. Launches run synchronously, so the
-// moment of recording is the event's place in stream order.
-#include <chrono>
+// Events: time stamps of the event clock (the host's monotonic clock, or the
+// fixed timeline). Launches run synchronously, so the moment of recording is
+// the event's place in stream order.
 
 #include "runtime_state.h"
 
@@ -38,7 +38,7 @@ zelError_t zelEventRecord(zelEvent_t event, zelStream_t stream) {
     // Stream 0 is the only stream.
     if (!rt.events.known(event) || stream != nullptr) return zelErrorInvalidResourceHandle;
     event->recorded = true;
-    event->at = std::chrono::steady_clock::now();
+    event->atNs = rt.eventClockNs();
     return zelSuccess;
 }
 
@@ -60,8 +60,30 @@ zelError_t zelEventElapsedTime(float* ms, zelEvent_t start, zelEvent_t stop) {
     if (!ms) return zelErrorInvalidValue;
     if (!rt.events.known(start) || !rt.events.known(stop)) return zelErrorInvalidResourceHandle;
     if (!start->recorded || !stop->recorded) return zelErrorNotReady;
-    *ms = std::chrono::duration<float, std::milli>(stop->at - start->at).count();
+    *ms = float(double(stop->atNs - start->atNs) / 1.0e6);
     return zelSuccess;
 }
 
 }  // extern "C"
+
+namespace zel_emulation {
+
+FixedClock fixedClock() {
+    auto& rt = runtime();
+    std::lock_guard<std::mutex> lock(rt.mutex);
+    return rt.config.clock;
+}
+
+int64_t clockNs() {
+    auto& rt = runtime();
+    std::lock_guard<std::mutex> lock(rt.mutex);
+    return rt.eventClockNs();
+}
+
+void libraryCallRan() {
+    auto& rt = runtime();
+    std::lock_guard<std::mutex> lock(rt.mutex);
+    if (rt.config.clock.enabled) rt.timelineNs += int64_t(rt.config.clock.libraryNs);
+}
+
+}  // namespace zel_emulation

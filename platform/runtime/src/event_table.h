@@ -1,14 +1,14 @@
-// Events: runtime-owned records of a point in the host's monotonic time.
+// Events: runtime-owned records of a point on the event clock.
 #pragma once
 
-#include <chrono>
+#include <cstdint>
 #include <unordered_set>
 
 #include "zel/zel_runtime.h"
 
 struct zelEventRecord_st {
     bool recorded = false;
-    std::chrono::steady_clock::time_point at;
+    int64_t atNs = 0;  // event clock, nanoseconds
 };
 
 namespace zel_runtime {

@@ -1,9 +1,8 @@
 #include "faults.h"
 
-#include <utility>
 #include <vector>
 
-#include "parse_number.h"
+#include <fault_spec/fault_spec.hpp>
 
 namespace zel_runtime {
 
@@ -54,35 +53,18 @@ zelError_t injectedStatus(Operation op) {
 }
 
 bool FaultPlan::parse(const std::string& spec, std::string* error) {
-    std::vector<std::pair<Operation, uint64_t>> entries;
-    size_t start = 0;
-    while (!spec.empty() && start <= spec.size()) {
-        size_t end = spec.find(',', start);
-        if (end == std::string::npos) end = spec.size();
-        const std::string entry = spec.substr(start, end - start);
-        const size_t at = entry.find('@');
-        const std::string name = entry.substr(0, at);
-        Operation op;
-        if (entry.empty()) {
-            *error = "empty entry";
-            return false;
-        }
-        if (!lookUp(name, &op)) {
-            *error = "unknown operation '" + name + "'";
-            return false;
-        }
-        int n = 1;
-        if (at != std::string::npos &&
-            (!parseNonNegativeInt(entry.substr(at + 1), &n) || n < 1)) {
-            *error = "bad call number in '" + entry + "', expected operation[@n] with n >= 1";
-            return false;
-        }
-        entries.emplace_back(op, uint64_t(n));
-        start = end + 1;
+    std::vector<fault_spec::Entry> entries;
+    Operation op;
+    if (!fault_spec::parse(spec, [&op](const std::string& name) { return lookUp(name, &op); },
+                           &entries, error)) {
+        return false;
     }
     mFailingCalls = {};
     mCalls = {};
-    for (const auto& [op, n] : entries) mFailingCalls[size_t(op)].insert(n);
+    for (const fault_spec::Entry& entry : entries) {
+        lookUp(entry.operation, &op);
+        mFailingCalls[size_t(op)].insert(entry.call);
+    }
     return true;
 }
 

@@ -78,7 +78,7 @@ zelError_t launch(Operation op, const void* function, dim3 grid, dim3 block, voi
         kernel = *found;
         if (start) {
             start->recorded = true;
-            start->at = std::chrono::steady_clock::now();
+            start->atNs = rt.eventClockNs();
         }
     }
 
@@ -88,9 +88,10 @@ zelError_t launch(Operation op, const void* function, dim3 grid, dim3 block, voi
 
     {
         std::lock_guard<std::mutex> lock(rt.mutex);
+        rt.kernelRan();
         if (stop && rt.events.known(stop)) {
             stop->recorded = true;
-            stop->at = std::chrono::steady_clock::now();
+            stop->atNs = rt.eventClockNs();
         }
         record.status = status;
         rt.launches.add(std::move(record));

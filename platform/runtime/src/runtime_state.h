@@ -11,6 +11,7 @@
 
 #include "call_stacks.h"
 #include "environment.h"
+#include "event_clock.h"
 #include "event_table.h"
 #include "kernel_registry.h"
 #include "launch_log.h"
@@ -26,10 +27,21 @@ struct Runtime {
     KernelRegistry kernels;
     CallStacks calls;
     LaunchLog launches;
+    int64_t timelineNs = 0;  // the fixed clock's time; moves only forward
 
     // Counts a call of `op` against the fault plan; true if it is to fail.
     // Caller holds `mutex`.
     bool faultHit(Operation op) { return config.faults.countCall(op); }
+
+    // The time an event recorded now gets. Caller holds `mutex`.
+    int64_t eventClockNs() const {
+        return config.clock.enabled ? timelineNs : hostClockNs();
+    }
+    // A launch has run: the fixed clock moves on by one kernel's duration.
+    // Caller holds `mutex`.
+    void kernelRan() {
+        if (config.clock.enabled) timelineNs += int64_t(config.clock.kernelNs);
+    }
 };
 
 // The runtime state, configured from the process environment on first use.

@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <limits>
+#include <vector>
+
+#include <fault_spec/fault_spec.hpp>
 
 namespace korsmi_impl {
 
@@ -62,28 +65,6 @@ bool parsePci(const std::string& text, PciAddress* address) {
     return true;
 }
 
-// Comma-separated operation[@n], n >= 1.
-bool parseFaults(const std::string& text, std::map<std::string, std::set<uint64_t>>* faults) {
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(',', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string item = text.substr(start, end - start);
-        const size_t at = item.find('@');
-        const std::string operation = item.substr(0, at);
-        uint64_t call = 1;
-        if (!isOperation(operation)) return false;
-        if (at != std::string::npos &&
-            (!parseDecimal(item.substr(at + 1), std::numeric_limits<uint64_t>::max(), &call) ||
-             call == 0)) {
-            return false;
-        }
-        (*faults)[operation].insert(call);
-        start = end + 1;
-    }
-    return true;
-}
-
 }  // namespace
 
 bool isOperation(const std::string& name) {
@@ -121,8 +102,13 @@ bool parseConfig(const std::map<std::string, std::string>& variables, Config* co
             result.gpuClockHz = number;
             expected = "a clock frequency in Hz";
         } else if (name == "KORSMI_FAIL") {
-            ok = parseFaults(value, &result.faults);
-            expected = "a comma-separated list of operation[@n] with n >= 1";
+            std::vector<fault_spec::Entry> entries;
+            std::string reason;
+            ok = fault_spec::parse(value, isOperation, &entries, &reason);
+            for (const fault_spec::Entry& entry : entries) {
+                result.faults[entry.operation].insert(entry.call);
+            }
+            expected = "a comma-separated list of operation[@n] with n >= 1 (" + reason + ")";
         }
         if (!ok) {
             if (error) {

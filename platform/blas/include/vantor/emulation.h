@@ -15,8 +15,8 @@ namespace vantor_emulation {
 // faults and restarts the call counts; returns false and sets `error` for
 // a malformed spec, leaving everything unchanged.
 //
-// The environment variable VANTOR_FAIL holds the same list; the library's
-// first call reads it. A malformed value there writes a message naming
+// The environment variable VANTOR_FAIL holds the same list; the library
+// reads it when it is loaded. A malformed value there writes a message naming
 // VANTOR_FAIL to standard error and ends the process with status 1.
 bool setFaults(const std::string& spec, std::string* error = nullptr);
 
@@ -25,7 +25,7 @@ bool setFaults(const std::string& spec, std::string* error = nullptr);
 // failed ones included; 0 for an unknown name.
 uint64_t callCount(const std::string& operation);
 
-// Re-reads VANTOR_FAIL exactly as the library's first call does, including
+// Re-reads VANTOR_FAIL exactly as the library's load does, including
 // the message and exit on a malformed value. For tests of that path.
 void configureFromEnvironment();
 

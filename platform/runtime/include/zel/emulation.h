@@ -36,8 +36,8 @@ DeviceProfile device();
 // Reconfigures the device from the given variables, as if they were the
 // whole environment (KORZEL_DEVICE, KORZEL_ARCH_NAME, KORZEL_WARP_SIZE,
 // KORZEL_SHARED_MEM_PER_BLOCK, KORZEL_CU_COUNT, KORZEL_CLOCK_KHZ,
-// KORZEL_PCI, KORZEL_FAIL). Returns false and sets `error` for a malformed
-// value, leaving the configuration unchanged.
+// KORZEL_PCI, KORZEL_FAIL, KORZEL_FIXED_CLOCK). Returns false and sets
+// `error` for a malformed value, leaving the configuration unchanged.
 // Fault counters restart. Only the first use of the runtime reads the real
 // environment; a malformed value there ends the process with status 1.
 bool configure(const std::map<std::string, std::string>& variables, std::string* error = nullptr);
@@ -60,6 +60,27 @@ void configureFromEnvironment();
 // the others. An injected zelGetLastError leaves the last error in place.
 // Replaces the current faults; false and `error` set for a malformed spec.
 bool setFaults(const std::string& spec, std::string* error = nullptr);
+
+// The event clock. By default recorded events carry the host's monotonic
+// time. KORZEL_FIXED_CLOCK=kernel_ns,library_ns (two non-negative decimal
+// integers, nanoseconds) puts them on a fixed timeline instead: it stands
+// still except that every launch that runs (one through zelLaunchKernel or
+// zelExtLaunchKernel that passed its checks, whatever its kernel returns)
+// moves it on by kernel_ns, and every libraryCallRan() by library_ns. The
+// emulated BLAS calls libraryCallRan() once per vantor_gemm_ex that computes.
+// Elapsed times between events are then exact and known in advance.
+struct FixedClock {
+    bool enabled = false;
+    uint64_t kernelNs = 0;
+    uint64_t libraryNs = 0;
+};
+FixedClock fixedClock();
+
+// The time an event recorded now would get, in nanoseconds.
+int64_t clockNs();
+
+// A library call (not a device kernel) has done its work on the device.
+void libraryCallRan();
 
 struct LaunchRecord {
     std::string kernel;  // registered device name

@@ -1,0 +1,55 @@
+// Timing and rating of DLRM cases on the fixed event clock, to the last
+// printed digit. The process runs on tarnc with
+// KORZEL_FIXED_CLOCK=250000,0 (0.25 ms a launch) on one compute unit at
+// 1 MHz (KORZEL_CU_COUNT=1, KORZEL_CLOCK_KHZ=1000): peaks of 0.256 GFlop/s
+// for float and 1.024 GFlop/s for half precision.
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <zel/emulation.h>
+
+#include "dlrm/dlrm_kernel_base_impl.hpp"
+#include "dlrm_probe.hpp"
+
+namespace {
+
+using dlrm_test::Probe;
+using velmosa::DlrmDirection_t;
+
+// (M, K, B) = (32, 64, 2). Forward: 2 M M K B = 0.000262144 GFlop over five
+// launches of 0.25 ms. Backward: 2 M K K B = 0.000524288 GFlop over five
+// repetitions of two launches (reconstruction, backward).
+template <typename Kernel>
+void checkRows(const std::string& forward, const std::string& backward) {
+    Probe<Kernel> kernel;
+    const int64_t x = 2 * dlrm_test::waveSize();
+    for (const auto& [direction, expected] :
+         {std::pair{DlrmDirection_t::Forward, forward}, {DlrmDirection_t::Backward, backward}}) {
+        kernel.setup(velmosa::ProblemParams{{x, 1}, {32, 64, 2}, direction});
+        ASSERT_TRUE(kernel.mRunFlag);
+        kernel.exec();
+        std::ostringstream row;
+        kernel.printKernel(row);
+        EXPECT_EQ(row.str(), expected + "\n");
+    }
+}
+
+TEST(DlrmFigures, RowsOnTheFixedClock) {
+    ASSERT_TRUE(zel_emulation::fixedClock().enabled);
+    checkRows<velmosa::DlrmDotKernel<16, float>>(
+        "16, f32, Forwards, 32, 64, 2, 1.25, 0.000262144, 0.00104858, 410, BENCH",
+        "16, f32, Backwards, 32, 64, 2, 2.5, 0.000524288, 0.00104858, 410, BENCH");
+    checkRows<velmosa::DlrmDotLdsKernel<32, _Float16, velmosa::LdsRF>>(
+        "32, f16, Forwards, 32, 64, 2, 1.25, 0.000262144, 0.00104858, 102, BENCH",
+        "32, f16, Backwards, 32, 64, 2, 2.5, 0.000524288, 0.00104858, 102, BENCH");
+    checkRows<velmosa::DlrmDotLdsKernel<16, float, velmosa::LdsRF>>(
+        "16, f32, Forwards, 32, 64, 2, 1.25, 0.000262144, 0.00104858, 410, BENCH",
+        "16, f32, Backwards, 32, 64, 2, 2.5, 0.000524288, 0.00104858, 410, BENCH");
+    checkRows<velmosa::DlrmDotKernel<32, _Float16>>(
+        "32, f16, Forwards, 32, 64, 2, 1.25, 0.000262144, 0.00104858, 102, BENCH",
+        "32, f16, Backwards, 32, 64, 2, 2.5, 0.000524288, 0.00104858, 102, BENCH");
+}
+
+}  // namespace
