@@ -2,8 +2,9 @@
 // element type's GEMM kernel against the float kernel, the float kernel
 // against the BLAS reference, the half-precision DLRM kernels against the
 // float ones, and the CPU time a smoke run burns per second of wall time.
-// Each ratio is the median over the repeats; the exit status is 2 when one
-// is past its bound.
+// The two sides of a ratio run in turns, each counting its fastest run, so
+// that a load on the machine weighs on both alike. Each ratio is the median
+// over the repeats; the exit status is 2 when one is past its bound.
 //
 // usage: bench_emulation_speed <fernlow> [repeats]   (default 3 repeats)
 #include <algorithm>
@@ -20,7 +21,11 @@
 namespace {
 
 using bench::GemmType;
+using bench::Launch;
 using bench::Timing;
+
+constexpr int kGemmHotRuns = 5;
+constexpr int kDlrmHotRuns = 3;
 
 constexpr uint32_t kGemmSize = 2048;
 constexpr uint32_t kDlrmM = 1024, kDlrmK = 1024, kDlrmB = 64;
@@ -34,9 +39,11 @@ struct Row {
     std::vector<double> values{}, cpuValues{};
 };
 
-// Throughput of `fast` over `base`, from wall and from CPU time.
-std::pair<double, double> ratios(const Timing& base, const Timing& fast) {
-    return {base.wallMs / fast.wallMs, base.cpuMs / fast.cpuMs};
+// Throughput of `other` over `base`, measured side by side: from the
+// fastest runs' wall times and from the CPU times of all runs.
+std::pair<double, double> ratios(const Launch& base, const Launch& other, int hotRuns) {
+    const auto [baseTime, otherTime] = bench::sideBySide(base, other, hotRuns);
+    return {baseTime.wallMs / otherTime.wallMs, baseTime.cpuMs / otherTime.cpuMs};
 }
 
 double median(std::vector<double> values) {
@@ -51,23 +58,25 @@ std::vector<Row> rows(const char* fernlow) {
     for (const GemmType type : {GemmType::I8, GemmType::F8Fnuz, GemmType::H16, GemmType::Bf8Fnuz,
                                 GemmType::Bf16, GemmType::F16, GemmType::Xf32}) {
         table.push_back({gemm + bench::gemmTypeName(type) + " vs f32", 0.85, false, [type] {
-                             const Timing base = bench::gemmKernel(GemmType::F32, kGemmSize);
-                             return ratios(base, bench::gemmKernel(type, kGemmSize));
+                             return ratios(bench::gemmKernel(GemmType::F32, kGemmSize),
+                                           bench::gemmKernel(type, kGemmSize), kGemmHotRuns);
                          }});
     }
     table.push_back({gemm + "f32 vs vantor f32", 0.5, false, [] {
-                         const Timing reference = bench::gemmReference(kGemmSize);
-                         return ratios(reference, bench::gemmKernel(GemmType::F32, kGemmSize));
+                         return ratios(bench::gemmReference(kGemmSize),
+                                       bench::gemmKernel(GemmType::F32, kGemmSize), kGemmHotRuns);
                      }});
     const std::string dlrm = "dlrm (" + std::to_string(kDlrmM) + ", " + std::to_string(kDlrmK) +
                              ", " + std::to_string(kDlrmB) + ") ";
     table.push_back({dlrm + "backward, f16 vs f32", 0.8, false, [] {
-                         const Timing base = bench::dlrmBackward(false, kDlrmM, kDlrmK, kDlrmB);
-                         return ratios(base, bench::dlrmBackward(true, kDlrmM, kDlrmK, kDlrmB));
+                         return ratios(bench::dlrmBackward(false, kDlrmM, kDlrmK, kDlrmB),
+                                       bench::dlrmBackward(true, kDlrmM, kDlrmK, kDlrmB),
+                                       kDlrmHotRuns);
                      }});
     table.push_back({dlrm + "forward, f16 vs f32", 0.8, false, [] {
-                         const Timing base = bench::dlrmForward(false, kDlrmM, kDlrmK, kDlrmB);
-                         return ratios(base, bench::dlrmForward(true, kDlrmM, kDlrmK, kDlrmB));
+                         return ratios(bench::dlrmForward(false, kDlrmM, kDlrmK, kDlrmB),
+                                       bench::dlrmForward(true, kDlrmM, kDlrmK, kDlrmB),
+                                       kDlrmHotRuns);
                      }});
     table.push_back({"fernlow --emulation smoke, CPU time / wall time", 1.5, true, [fernlow] {
                          const char* const arguments[] = {fernlow, "--emulation", "smoke", nullptr};

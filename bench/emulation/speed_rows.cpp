@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -25,9 +27,6 @@ namespace {
 using velmosa::col_major;
 using velmosa::row_major;
 
-constexpr int kColdRuns = 1;
-constexpr int kHotRuns = 5;
-constexpr int kDlrmHotRuns = 3;
 // The instances are built for the default emulated device (tarnc, wave 64).
 constexpr uint32_t kWaveSize = 64, kTarnc = 0x0102u;
 constexpr uint32_t kTBlockX = 128, kTBlockY = 2;
@@ -44,19 +43,6 @@ double cpuMsNow(int who) {
     getrusage(who, &usage);
     auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec * 1e-3; };
     return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
-template <typename F>
-Timing timeRuns(int hotRuns, F&& run) {
-    for (int i = 0; i < kColdRuns; ++i) run();
-    const double cpu0 = cpuMsNow(RUSAGE_SELF);
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < hotRuns; ++i) run();
-    Timing timing;
-    timing.wallMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    timing.cpuMs = cpuMsNow(RUSAGE_SELF) - cpu0;
-    return timing;
 }
 
 // A device array of `count` elements holding small integers (exact in
@@ -92,71 +78,84 @@ void launch(const void* handle, dim3 grid, dim3 block, void** args) {
 }
 
 template <typename In, typename Out, typename Compute, uint32_t BlockK>
-Timing gemmKernelOf(uint32_t size) {
+Launch gemmKernelOf(uint32_t size) {
     constexpr uint32_t kBlock = 16;
-    const uint64_t elements = uint64_t(size) * size;
-    DeviceArray<In> a(elements, 1), b(elements, 2);
-    DeviceArray<Out> c(elements, 3), d(elements, 4);
-    const In* aData = a.get();
-    const In* bData = b.get();
-    const Out* cData = c.get();
-    Out* dData = d.get();
-    uint32_t m = size, n = size, k = size, lda = size, ldb = size, ldc = size, ldd = size;
-    Compute alpha = Compute(2), beta = Compute(2);
+    struct State {
+        uint64_t elements;
+        DeviceArray<In> a{elements, 1}, b{elements, 2};
+        DeviceArray<Out> c{elements, 3}, d{elements, 4};
+    };
+    const auto state = std::shared_ptr<State>(new State{uint64_t(size) * size});
     const void* handle = reinterpret_cast<const void*>(
         &gemm_PGR0_LB0_MP0_SB_NC<kBlock, kBlock, BlockK, In, Out, Compute, row_major, col_major,
                                  col_major, col_major, kTBlockX, kTBlockY, kWaveSize, kTarnc>);
     const uint32_t tileX = kTBlockX * kBlock / kWaveSize, tileY = kTBlockY * kBlock;
-    const dim3 grid((m + tileX - 1) / tileX, (n + tileY - 1) / tileY, 1);
-    return timeRuns(kHotRuns, [&] {
+    const dim3 grid((size + tileX - 1) / tileX, (size + tileY - 1) / tileY, 1);
+    return [state, handle, grid, size] {
+        const In* aData = state->a.get();
+        const In* bData = state->b.get();
+        const Out* cData = state->c.get();
+        Out* dData = state->d.get();
+        uint32_t m = size, n = size, k = size, lda = size, ldb = size, ldc = size, ldd = size;
+        Compute alpha = Compute(2), beta = Compute(2);
         void* args[] = {&m,   &n,   &k,   &aData, &bData, &cData, &dData,
                         &lda, &ldb, &ldc, &ldd,   &alpha, &beta};
         launch(handle, grid, dim3(kTBlockX, kTBlockY, 1), args);
-    });
+    };
 }
 
 template <typename T>
-Timing dlrmForwardOf(uint32_t m, uint32_t k, uint32_t b) {
-    const uint32_t trilSize = m * (m - 1) / 2 + k;
-    DeviceArray<T> input(uint64_t(m) * k * b, 1), output(uint64_t(trilSize) * b, 2);
-    DeviceArray<float> acc(uint64_t(m) * m * b, 3);
-    const T* inputData = input.get();
-    T* outputData = output.get();
-    float* accData = acc.get();
+Launch dlrmForwardOf(uint32_t m, uint32_t k, uint32_t b) {
+    struct State {
+        uint32_t m, k, b, trilSize;
+        DeviceArray<T> input{uint64_t(m) * k * b, 1}, output{uint64_t(trilSize) * b, 2};
+        DeviceArray<float> acc{uint64_t(m) * m * b, 3};
+    };
+    const auto state = std::shared_ptr<State>(new State{m, k, b, m * (m - 1) / 2 + k});
     const uint32_t wave = uint32_t(zel_emulation::device().warpSize);
     const uint32_t tile = 16, blockX = 2 * wave, rows = blockX * tile / wave;
     const dim3 grid((m + rows - 1) / rows, (m + tile - 1) / tile, b);
-    uint32_t inOffset = m * k, outOffset = trilSize, accOffset = m * m;
-    void* args[] = {&inputData, &outputData, &accData,   &m,        &k,
-                    &b,         &inOffset,   &outOffset, &accOffset};
     const void* handle = reinterpret_cast<const void*>(&dlrmDotFwd<T, 16>);
-    return timeRuns(kDlrmHotRuns, [&] { launch(handle, grid, dim3(blockX), args); });
+    return [state, handle, grid, blockX] {
+        const T* inputData = state->input.get();
+        T* outputData = state->output.get();
+        float* accData = state->acc.get();
+        uint32_t m = state->m, k = state->k, b = state->b;
+        uint32_t inOffset = m * k, outOffset = state->trilSize, accOffset = m * m;
+        void* args[] = {&inputData, &outputData, &accData,   &m,        &k,
+                        &b,         &inOffset,   &outOffset, &accOffset};
+        launch(handle, grid, dim3(blockX), args);
+    };
 }
 
 template <typename T>
-Timing dlrmBackwardOf(uint32_t m, uint32_t k, uint32_t b) {
-    const uint32_t trilSize = m * (m - 1) / 2 + k;
-    DeviceArray<T> input(uint64_t(m) * k * b, 1), upstream(uint64_t(trilSize) * b, 2),
-        grad(uint64_t(m) * k * b, 3), bottom(uint64_t(k) * b, 4), acc(uint64_t(m) * m * b, 5);
-    const T* inputData = input.get();
-    const T* upstreamData = upstream.get();
-    T* gradData = grad.get();
-    T* bottomData = bottom.get();
-    T* accData = acc.get();
+Launch dlrmBackwardOf(uint32_t m, uint32_t k, uint32_t b) {
+    struct State {
+        uint32_t m, k, b, trilSize;
+        DeviceArray<T> input{uint64_t(m) * k * b, 1}, upstream{uint64_t(trilSize) * b, 2},
+            grad{uint64_t(m) * k * b, 3}, bottom{uint64_t(k) * b, 4}, acc{uint64_t(m) * m * b, 5};
+    };
+    const auto state = std::shared_ptr<State>(new State{m, k, b, m * (m - 1) / 2 + k});
     const uint32_t wave = uint32_t(zel_emulation::device().warpSize);
     const uint32_t tile = 16, blockX = 2 * wave, rows = blockX * tile / wave;
     const dim3 grid((m + rows - 1) / rows, (k + tile - 1) / tile, b);
     const dim3 trilGrid((m * m + blockX - 1) / blockX, 1, b);
-    uint32_t inOffset = m * k, upOffset = trilSize, accOffset = m * m;
-    void* trilArgs[] = {&upstreamData, &accData, &m, &k, &b, &upOffset, &accOffset};
-    void* args[] = {&inputData, &upstreamData, &gradData, &bottomData, &accData, &m, &k,
-                    &b,         &inOffset,     &upOffset, &accOffset};
     const void* tril = reinterpret_cast<const void*>(&trilReconstruct<T>);
     const void* backward = reinterpret_cast<const void*>(&dlrmDotBwd<T, 16>);
-    return timeRuns(kDlrmHotRuns, [&] {
+    return [state, tril, backward, grid, trilGrid, blockX] {
+        const T* inputData = state->input.get();
+        const T* upstreamData = state->upstream.get();
+        T* gradData = state->grad.get();
+        T* bottomData = state->bottom.get();
+        T* accData = state->acc.get();
+        uint32_t m = state->m, k = state->k, b = state->b;
+        uint32_t inOffset = m * k, upOffset = state->trilSize, accOffset = m * m;
+        void* trilArgs[] = {&upstreamData, &accData, &m, &k, &b, &upOffset, &accOffset};
+        void* args[] = {&inputData, &upstreamData, &gradData, &bottomData, &accData, &m, &k,
+                        &b,         &inOffset,     &upOffset, &accOffset};
         launch(tril, trilGrid, dim3(blockX), trilArgs);
         launch(backward, grid, dim3(blockX), args);
-    });
+    };
 }
 
 }  // namespace
@@ -175,7 +174,7 @@ std::string gemmTypeName(GemmType type) {
     return "?";
 }
 
-Timing gemmKernel(GemmType type, uint32_t size) {
+Launch gemmKernel(GemmType type, uint32_t size) {
     switch (type) {
         case GemmType::F32: return gemmKernelOf<float, float, float, 16>(size);
         case GemmType::I8: return gemmKernelOf<signed char, int32_t, int32_t, 16>(size);
@@ -189,30 +188,53 @@ Timing gemmKernel(GemmType type, uint32_t size) {
     return {};
 }
 
-Timing gemmReference(uint32_t size) {
-    const uint64_t elements = uint64_t(size) * size;
-    DeviceArray<float> a(elements, 1), b(elements, 2), c(elements, 3), d(elements, 4);
-    const int n = int(size);
-    const float alpha = 2.0f, beta = 2.0f;
-    return timeRuns(kHotRuns, [&] {
+Launch gemmReference(uint32_t size) {
+    struct State {
+        uint64_t elements;
+        DeviceArray<float> a{elements, 1}, b{elements, 2}, c{elements, 3}, d{elements, 4};
+    };
+    const auto state = std::shared_ptr<State>(new State{uint64_t(size) * size});
+    return [state, size] {
+        const int n = int(size);
+        const float alpha = 2.0f, beta = 2.0f;
         vantor_handle blas = nullptr;
         check(vantor_create_handle(&blas) == vantor_status_success, "vantor_create_handle");
         check(vantor_gemm_ex(blas, vantor_operation_transpose, vantor_operation_none, n, n, n,
-                             &alpha, a.get(), vantor_datatype_f32_r, n, b.get(),
-                             vantor_datatype_f32_r, n, &beta, c.get(), vantor_datatype_f32_r, n,
-                             d.get(), vantor_datatype_f32_r, n, vantor_datatype_f32_r,
+                             &alpha, state->a.get(), vantor_datatype_f32_r, n, state->b.get(),
+                             vantor_datatype_f32_r, n, &beta, state->c.get(), vantor_datatype_f32_r,
+                             n, state->d.get(), vantor_datatype_f32_r, n, vantor_datatype_f32_r,
                              vantor_gemm_algo_standard, 0, 0) == vantor_status_success,
               "vantor_gemm_ex");
         vantor_destroy_handle(blas);
-    });
+    };
 }
 
-Timing dlrmForward(bool half, uint32_t m, uint32_t k, uint32_t b) {
+Launch dlrmForward(bool half, uint32_t m, uint32_t k, uint32_t b) {
     return half ? dlrmForwardOf<_Float16>(m, k, b) : dlrmForwardOf<float>(m, k, b);
 }
 
-Timing dlrmBackward(bool half, uint32_t m, uint32_t k, uint32_t b) {
+Launch dlrmBackward(bool half, uint32_t m, uint32_t k, uint32_t b) {
     return half ? dlrmBackwardOf<_Float16>(m, k, b) : dlrmBackwardOf<float>(m, k, b);
+}
+
+std::pair<Timing, Timing> sideBySide(const Launch& base, const Launch& other, int hotRuns) {
+    base();
+    other();
+    Timing timings[2];
+    timings[0].wallMs = timings[1].wallMs = 1e300;
+    for (int i = 0; i < hotRuns; ++i) {
+        for (int side = 0; side < 2; ++side) {
+            const double cpu0 = cpuMsNow(RUSAGE_SELF);
+            const auto start = std::chrono::steady_clock::now();
+            (side == 0 ? base : other)();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count();
+            timings[side].wallMs = std::min(timings[side].wallMs, ms);
+            timings[side].cpuMs += cpuMsNow(RUSAGE_SELF) - cpu0;
+        }
+    }
+    return {timings[0], timings[1]};
 }
 
 Timing childRun(const char* program, const char* const* arguments) {
