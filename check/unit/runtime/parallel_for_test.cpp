@@ -1,5 +1,7 @@
 // parallelFor: every index exactly once, nesting, exceptions, concurrency.
 #include <atomic>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -11,6 +13,8 @@
 namespace {
 
 using zel_emulation::parallelFor;
+
+const std::thread::id caller = std::this_thread::get_id();
 
 // Runs parallelFor over `count` and checks each index was visited once.
 void expectEachIndexOnce(uint64_t count) {
@@ -27,6 +31,36 @@ TEST(ParallelForTest, CoversEveryIndexExactlyOnce) {
     for (uint64_t count : {0u, 1u, 2u, 7u, 64u, 1000u, 100003u}) {
         SCOPED_TRACE(count);
         expectEachIndexOnce(count);
+    }
+}
+
+// Every call but the last gets at least `grain` indices, so a job of
+// `chunks` grains wakes at most chunks - 1 workers; one grain runs inline.
+TEST(ParallelForTest, GrainBoundsTheChunksAndTheThreads) {
+    struct Case {
+        uint64_t count, grain;
+    };
+    for (const Case c : {Case{5, 5}, Case{5, 8}, Case{10, 5}, Case{300, 100}, Case{100000, 7}}) {
+        SCOPED_TRACE(::testing::Message() << "count " << c.count << " grain " << c.grain);
+        std::mutex mutex;
+        std::set<std::thread::id> threads;
+        std::vector<std::pair<uint64_t, uint64_t>> calls;
+        parallelFor(
+            c.count,
+            [&](uint64_t begin, uint64_t end) {
+                std::lock_guard<std::mutex> lock(mutex);
+                threads.insert(std::this_thread::get_id());
+                calls.emplace_back(begin, end);
+                if (c.count <= c.grain) EXPECT_EQ(std::this_thread::get_id(), caller);
+            },
+            c.grain);
+        uint64_t covered = 0;
+        for (const auto& [begin, end] : calls) {
+            covered += end - begin;
+            if (end != c.count) EXPECT_GE(end - begin, c.grain);
+        }
+        EXPECT_EQ(covered, c.count);
+        EXPECT_LE(threads.size(), (c.count + c.grain - 1) / c.grain);
     }
 }
 

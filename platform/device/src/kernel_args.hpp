@@ -31,6 +31,10 @@ void forEachCovered(const zelKernelContext& context, uint64_t elements, uint64_t
     const uint64_t covered = std::min<uint64_t>(elements, uint64_t(context.gridDim.x) * perBlock);
     if (covered == 0 || layers == 0) return;
     const uint64_t blocks = (covered + perBlock - 1) / perBlock;
+    // Elements one task handles at least: fewer would cost more in waking
+    // a worker than the writes themselves.
+    constexpr uint64_t kMinElementsPerTask = uint64_t(1) << 15;
+    const uint64_t grain = std::max<uint64_t>(1, kMinElementsPerTask / perBlock);
     zel_emulation::parallelFor(blocks * layers, [&](uint64_t first, uint64_t last) {
         // Blocks [first, last) in layer-major order; one range per layer.
         while (first < last) {
@@ -41,7 +45,7 @@ void forEachCovered(const zelKernelContext& context, uint64_t elements, uint64_t
             write(layer, begin, end);
             first = layerEnd;
         }
-    });
+    }, grain);
 }
 
 // Elements from the start of the matrix up to the last one a launch writes.

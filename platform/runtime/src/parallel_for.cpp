@@ -1,5 +1,6 @@
 // A persistent worker pool that spreads the blocks of a launch over the
-// host's cores.
+// host's cores. Workers sleep on a condition variable between jobs, and a
+// job wakes only the workers it has chunks for.
 #include <pthread.h>
 
 #include <algorithm>
@@ -27,26 +28,34 @@ public:
     }
 
     // Runs the job with the caller taking part; false if another job is
-    // running (the caller then runs it inline).
-    bool run(uint64_t count, const Body& body) {
+    // running or the job is a single chunk (the caller then runs it inline).
+    bool run(uint64_t count, uint64_t grain, const Body& body) {
+        const uint64_t chunk = std::max<uint64_t>(grain, count / (uint64_t(mWorkers + 1) * 4));
+        const uint64_t chunks = (count + chunk - 1) / chunk;
+        if (chunks <= 1) return false;
         std::unique_lock<std::mutex> submit(mSubmit, std::try_to_lock);
         if (!submit.owns_lock()) return false;
+        const unsigned helpers = unsigned(std::min<uint64_t>(mWorkers, chunks - 1));
         {
             std::lock_guard<std::mutex> lock(mMutex);
             mBody = &body;
             mCount = count;
-            mChunk = std::max<uint64_t>(1, count / (uint64_t(mWorkers + 1) * 4));
+            mChunk = chunk;
             mNext.store(0);
+            mTickets = helpers;
+            mJoined = 0;
             mFinished = 0;
             mError = nullptr;
             ++mGeneration;
         }
-        mWake.notify_all();
+        for (unsigned i = 0; i < helpers; ++i) mWake.notify_one();
         tInsidePool = true;
         work();
         tInsidePool = false;
         std::unique_lock<std::mutex> lock(mMutex);
-        mDone.wait(lock, [this] { return mFinished == mWorkers; });
+        // Workers that have not joined yet would find no work left.
+        mTickets = 0;
+        mDone.wait(lock, [this] { return mFinished == mJoined; });
         mBody = nullptr;
         if (mError) std::rethrow_exception(mError);
         return true;
@@ -59,8 +68,10 @@ private:
         for (;;) {
             {
                 std::unique_lock<std::mutex> lock(mMutex);
-                mWake.wait(lock, [&] { return mGeneration != seen; });
+                mWake.wait(lock, [&] { return mTickets > 0 && mGeneration != seen; });
                 seen = mGeneration;
+                --mTickets;
+                ++mJoined;
             }
             work();
             {
@@ -92,7 +103,9 @@ private:
     std::condition_variable mWake;
     std::condition_variable mDone;
     uint64_t mGeneration = 0;
-    unsigned mFinished = 0;
+    unsigned mTickets = 0;   // workers still wanted by the current job
+    unsigned mJoined = 0;    // workers that took part in it
+    unsigned mFinished = 0;  // of those, the ones done
     const Body* mBody = nullptr;
     uint64_t mCount = 0;
     uint64_t mChunk = 1;
@@ -128,10 +141,12 @@ Pool* pool() {
 
 namespace zel_emulation {
 
-void parallelFor(uint64_t count, const std::function<void(uint64_t, uint64_t)>& body) {
+void parallelFor(uint64_t count, const std::function<void(uint64_t, uint64_t)>& body,
+                 uint64_t grain) {
     if (count == 0) return;
-    if (count == 1 || tInsidePool || std::thread::hardware_concurrency() <= 1 ||
-        !pool()->run(count, body)) {
+    if (count <= std::max<uint64_t>(grain, 1) || tInsidePool ||
+        std::thread::hardware_concurrency() <= 1 ||
+        !pool()->run(count, std::max<uint64_t>(grain, 1), body)) {
         body(0, count);
     }
 }

@@ -6,9 +6,23 @@
 #include <climits>
 #include <stdexcept>
 
+// Stops the BLAS's worker threads; exported by the library for its fork handler.
+extern "C" int blas_thread_shutdown_(void);
+
 namespace host_gemm::detail {
 
 namespace {
+
+// The BLAS starts one worker per core when it loads, and its idle workers
+// spin on sched_yield rather than sleep: set it single-threaded and stop
+// them as soon as this library loads, before they burn the cores the
+// worker pool and other processes need. Every later call runs on the
+// calling thread and wakes no worker.
+[[maybe_unused]] const bool kBlasSingleThreaded = [] {
+    openblas_set_num_threads(1);
+    blas_thread_shutdown_();
+    return true;
+}();
 
 blasint toBlasInt(uint64_t value) {
     if (value > uint64_t(INT_MAX)) throw std::length_error("matrix extent past the BLAS range");

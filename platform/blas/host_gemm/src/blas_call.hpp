@@ -1,4 +1,6 @@
-// One CPU BLAS product on strided operands of any layout.
+// One CPU BLAS product on strided operands of any layout. The BLAS always
+// runs single-threaded on the calling thread: the emulation's worker pool
+// is the one owner of the host's threads (tiles.hpp spreads products over it).
 #pragma once
 
 #include <cstdint>

@@ -62,12 +62,39 @@ const float* widenTable() {
     return table.data();
 }
 
+// The engine type whose storage is S.
+template <typename S>
+Type typeOf() {
+    Type result = Type::F32;
+    for (const Type type : {Type::F32, Type::F64, Type::F16, Type::BF16, Type::I8, Type::I32,
+                            Type::Fp8E4M3, Type::Fp8E4M3Fnuz, Type::Fp8E5M2, Type::Fp8E5M2Fnuz}) {
+        visitType(type, [&](auto tag) {
+            if constexpr (std::is_same_v<typename decltype(tag)::type, S>) result = type;
+        });
+    }
+    return result;
+}
+
 // Converts elements of S to T; narrowing to a narrow float rounds to nearest even.
 template <typename T, typename S>
 class Convert {
 public:
     Convert() {
         if constexpr (kTabled<S>) mTable = widenTable<S>();
+    }
+
+    // to[i] = (*this)(from[i]) for `count` elements, through the bulk
+    // conversions where one side is float.
+    void line(const S* from, T* to, uint64_t count) const {
+        if constexpr (std::is_same_v<T, S>) {
+            std::memcpy(to, from, count * sizeof(T));
+        } else if constexpr (std::is_same_v<T, float> && sizeof(S) <= 2) {
+            widen(typeOf<S>(), from, to, count);
+        } else if constexpr (std::is_same_v<S, float> && sizeof(T) <= 2 && !std::is_integral_v<T>) {
+            narrow(from, typeOf<T>(), to, count);
+        } else {
+            for (uint64_t i = 0; i < count; ++i) to[i] = (*this)(from[i]);
+        }
     }
 
     T operator()(const S& source) const {

@@ -1,11 +1,13 @@
 // Floating products: operands that are not already float (double) are
-// widened once per call, the product runs as one BLAS call, and an output
-// narrower than the accumulator is rounded once at the end.
+// widened once per call, the product runs as BLAS calls on tiles of the
+// result, and an output narrower than the accumulator is rounded once at
+// the end.
 #include "blas_call.hpp"
 #include "copy_matrix.hpp"
 #include "element_types.hpp"
 #include "paths.hpp"
 #include "scratch.hpp"
+#include "tiles.hpp"
 
 namespace host_gemm::detail {
 
@@ -57,8 +59,12 @@ void floatGemm(uint64_t m, uint64_t n, uint64_t k, T alpha, const Matrix& a, con
                        ldAcc, Convert<T, S>());
         });
     }
-    blasGemm(d.rowMajor, a.rowMajor, b.rowMajor, m, n, k, alpha, aData, lda, bData, ldb, beta, acc,
-             ldAcc);
+    forEachTile(m, n, k, [&](const Tile& t) {
+        blasGemm(d.rowMajor, a.rowMajor, b.rowMajor, t.rows, t.cols, k, alpha,
+                 aData + offsetOf(a.rowMajor, lda, t.row0, 0), lda,
+                 bData + offsetOf(b.rowMajor, ldb, 0, t.col0), ldb, beta,
+                 acc + offsetOf(d.rowMajor, ldAcc, t.row0, t.col0), ldAcc);
+    });
     if (!direct) {
         visitType(d.type, [&](auto tag) {
             using S = typename decltype(tag)::type;
@@ -71,7 +77,7 @@ void floatGemm(uint64_t m, uint64_t n, uint64_t k, T alpha, const Matrix& a, con
 
 template void floatGemm<float>(uint64_t, uint64_t, uint64_t, float, const Matrix&, const Matrix&,
                                float, const Matrix&, const OutMatrix&);
-template void floatGemm<double>(uint64_t, uint64_t, uint64_t, double, const Matrix&,
-                                const Matrix&, double, const Matrix&, const OutMatrix&);
+template void floatGemm<double>(uint64_t, uint64_t, uint64_t, double, const Matrix&, const Matrix&,
+                                double, const Matrix&, const OutMatrix&);
 
 }  // namespace host_gemm::detail

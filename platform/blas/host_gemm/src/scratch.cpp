@@ -36,6 +36,8 @@ void Scratches::trim() {
     a.trim(kKeptBytes);
     b.trim(kKeptBytes);
     acc.trim(kKeptBytes);
+    tileFloat.trim(kTileKeptBytes);
+    tileInt.trim(kTileKeptBytes);
 }
 
 Scratches& threadScratch() {

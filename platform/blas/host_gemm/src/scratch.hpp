@@ -30,9 +30,14 @@ private:
     size_t mSize = 0;
 };
 
-// One buffer per role: the two converted operands and the accumulator.
+// Tile buffers up to this size stay for the next tile.
+inline constexpr size_t kTileKeptBytes = size_t(16) << 20;
+
+// One buffer per role: the two converted operands and the accumulator of a
+// product, and the partial sums of one tile of it (in float and in 32-bit
+// integers).
 struct Scratches {
-    Scratch a, b, acc;
+    Scratch a, b, acc, tileFloat, tileInt;
     void trim();
 };
 

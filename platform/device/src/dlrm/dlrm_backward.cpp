@@ -2,17 +2,12 @@
 // instances alike): per sample grad = S * input through the CPU BLAS, where
 // S is the reconstructed accumulator, and the bottom features' pass-through
 // gradient. Layout in dlrm_layout.hpp.
-#include <cblas.h>
-
 #include <algorithm>
-#include <type_traits>
-#include <vector>
 
 #include "../kernel_args.hpp"
 #include "dlrm_blas.hpp"
 #include "dlrm_launch.hpp"
 #include "dlrm_layout.hpp"
-#include "half_convert.hpp"
 
 namespace zel_device {
 
@@ -49,24 +44,15 @@ zelError_t backward(const zelKernelContext& context, uint64_t blockRows) {
         return zelErrorLaunchFailure;
     }
 
-    // Every row block reads all of X: converted once. The rows of S and of
-    // grad belong to one block each: converted by it, while in cache.
-    const dlrm::FloatSamples x = dlrm::asFloatSamples(input, cover.samples, inputOffset, m, k);
+    // X and the covered rows of S, as float: converted once per launch.
+    const dlrm::FloatSamples x =
+        dlrm::asFloatSamples(input, cover.samples, inputOffset, m, k, dlrm::Staging::Input);
+    const dlrm::FloatSamples s =
+        dlrm::asFloatSamples(acc, cover.samples, accOffset, rows, m, dlrm::Staging::Accumulator);
     // grad = S * X over the covered rows and columns, a row block a task.
     dlrm::forEachRowBlock(cover.samples, rows, [&](uint64_t z, uint64_t r0, uint64_t r1) {
-        T* g = grad + z * inputOffset + r0 * k;
-        const T* sRows = acc + z * accOffset + r0 * m;
-        if constexpr (std::is_same_v<T, float>) {
-            cblas_sgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, int(r1 - r0), int(cols), int(m),
-                        1.0f, sRows, int(m), x.sample(z), int(k), 0.0f, g, int(k));
-        } else {
-            std::vector<float> sBlock((r1 - r0) * m), gBlock((r1 - r0) * cols);
-            dlrm::convert(sRows, sBlock.data(), sBlock.size());
-            cblas_sgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, int(r1 - r0), int(cols), int(m),
-                        1.0f, sBlock.data(), int(m), x.sample(z), int(k), 0.0f, gBlock.data(),
-                        int(cols));
-            for (uint64_t i = 0; i < r1 - r0; ++i) dlrm::convert(&gBlock[i * cols], g + i * k, cols);
-        }
+        dlrm::product(r1 - r0, cols, m, s.sample(z) + r0 * m, m, x.sample(z), k, false,
+                      dlrm::kEngineType<T>, grad + z * inputOffset + r0 * k, k);
         // The blocks of the first row pass the bottom features' gradient through.
         if (r0 == 0) {
             const T* passThrough = upstream + z * upstreamOffset + dlrm::triangleSize(m);

@@ -1,15 +1,12 @@
 // CPU implementation of the forward dot interaction (direct and LDS-staged
 // instances alike): the dot products of each sample's feature vectors through
 // the CPU BLAS, then the packed output. Layout in dlrm_layout.hpp.
-#include <cblas.h>
-
 #include <algorithm>
 
 #include "../kernel_args.hpp"
 #include "dlrm_blas.hpp"
 #include "dlrm_launch.hpp"
 #include "dlrm_layout.hpp"
-#include "half_convert.hpp"
 
 namespace zel_device {
 
@@ -58,15 +55,15 @@ zelError_t forward(const zelKernelContext& context, uint64_t blockRows) {
     const uint64_t rows = cover.rows, cols = cover.cols;
     // A whole accumulator is symmetric: only its lower triangle is computed.
     const bool symmetric = rows == m && cols == m;
-    const dlrm::FloatSamples x =
-        dlrm::asFloatSamples(input, cover.samples, inputOffset, std::max(rows, cols), k);
+    const dlrm::FloatSamples x = dlrm::asFloatSamples(
+        input, cover.samples, inputOffset, std::max(rows, cols), k, dlrm::Staging::Input);
 
     // acc = X * X^T over the covered rows and columns, a row block a task.
     dlrm::forEachRowBlock(cover.samples, rows, [&](uint64_t z, uint64_t r0, uint64_t r1) {
         const float* xs = x.sample(z);
         const uint64_t n = symmetric ? r1 : cols;
-        cblas_sgemm(CblasRowMajor, CblasNoTrans, CblasTrans, int(r1 - r0), int(n), int(k), 1.0f,
-                    xs + r0 * k, int(k), xs, int(k), 0.0f, acc + z * accOffset + r0 * m, int(m));
+        dlrm::product(r1 - r0, n, k, xs + r0 * k, k, xs, k, true, host_gemm::Type::F32,
+                      acc + z * accOffset + r0 * m, m);
     });
     // Then the upper triangle and the packed output from the finished products.
     dlrm::forEachRowBlock(cover.samples, rows, [&](uint64_t z, uint64_t r0, uint64_t r1) {
@@ -76,7 +73,7 @@ zelError_t forward(const zelKernelContext& context, uint64_t blockRows) {
         for (uint64_t i = std::max<uint64_t>(r0, 1); i < r1; ++i) {
             const float* row = a + i * m;
             T* packed = out + dlrm::trilIndex(i, 0);
-            dlrm::convert(row, packed, std::min(i, cols));
+            host_gemm::narrow(row, dlrm::kEngineType<T>, packed, std::min(i, cols));
         }
         // Block (0, 0), covered whenever anything is, passes the bottom
         // features through.

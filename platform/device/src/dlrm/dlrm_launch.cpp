@@ -1,9 +1,11 @@
 #include "dlrm_launch.hpp"
 
+#include <algorithm>
+#include <memory>
+
 #include <zel/emulation.h>
 
 #include "dlrm_layout.hpp"
-#include "half_convert.hpp"
 
 namespace zel_device::dlrm {
 
@@ -38,26 +40,52 @@ zelError_t admitTiledLaunch(const zelKernelContext* context, uint64_t& blockRows
     return blockRows == 0 ? zelErrorInvalidConfiguration : zelSuccess;
 }
 
-FloatSamples asFloatSamples(const float* samples, uint64_t, uint64_t offset, uint64_t, uint64_t) {
+FloatSamples asFloatSamples(const float* samples, uint64_t, uint64_t offset, uint64_t, uint64_t,
+                            Staging) {
     FloatSamples view;
     view.base = samples;
     view.stride = offset;
     return view;
 }
 
-FloatSamples asFloatSamples(const _Float16* samples, uint64_t count, uint64_t offset,
-                            uint64_t rows, uint64_t cols) {
+namespace {
+
+// Uninitialised floats of the calling thread, grown as needed and kept.
+float* staging(Staging role, uint64_t count) {
+    struct Buffer {
+        std::unique_ptr<float[]> data;
+        uint64_t size = 0;
+    };
+    thread_local Buffer buffers[2];
+    Buffer& buffer = buffers[role == Staging::Input ? 0 : 1];
+    if (buffer.size < count) {
+        buffer.data.reset();
+        buffer.data.reset(new float[count]);
+        buffer.size = count;
+    }
+    return buffer.data.get();
+}
+
+// Rows a conversion task takes at least.
+constexpr uint64_t kMinConvertedPerTask = uint64_t(1) << 16;
+
+}  // namespace
+
+FloatSamples asFloatSamples(const _Float16* samples, uint64_t count, uint64_t offset, uint64_t rows,
+                            uint64_t cols, Staging role) {
     FloatSamples copy;
     copy.stride = rows * cols;
-    copy.storage.reset(new float[count * copy.stride]);
-    copy.base = copy.storage.get();
-    float* const out = copy.storage.get();
-    zel_emulation::parallelFor(count * rows, [&](uint64_t first, uint64_t last) {
-        for (uint64_t r = first; r < last; ++r) {
-            const _Float16* in = samples + (r / rows) * offset + (r % rows) * cols;
-            halfToFloat(in, out + r * cols, cols);
-        }
-    });
+    float* const out = staging(role, count * copy.stride);
+    copy.base = out;
+    zel_emulation::parallelFor(
+        count * rows,
+        [&](uint64_t first, uint64_t last) {
+            for (uint64_t r = first; r < last; ++r) {
+                const _Float16* in = samples + (r / rows) * offset + (r % rows) * cols;
+                host_gemm::widen(host_gemm::Type::F16, in, out + r * cols, cols);
+            }
+        },
+        std::max<uint64_t>(1, kMinConvertedPerTask / std::max<uint64_t>(cols, 1)));
     return copy;
 }
 

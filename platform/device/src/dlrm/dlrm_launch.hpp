@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <type_traits>
+
+#include <host_gemm/host_gemm.hpp>
 
 #include <zel/zel_runtime.h>
 
@@ -39,18 +41,25 @@ zelError_t visitElement(ElementKind kind, Visitor&& visitor) {
 }
 
 // Rows [0, rows) x cols of row-major samples `offset` elements apart, as
-// float: a view of the samples themselves for float, a converted copy
-// (sample z at z * rows * cols) for _Float16.
+// float: a view of the samples themselves for float, a copy converted once
+// per launch (sample z at z * rows * cols) for _Float16. The copy lives in
+// storage of the launching thread kept for its next launch, one per role,
+// and stays valid until the next conversion of the same role on that thread.
+enum class Staging { Input, Accumulator };
 struct FloatSamples {
     const float* base = nullptr;
     uint64_t stride = 0;
-    std::unique_ptr<float[]> storage;
     const float* sample(uint64_t z) const { return base + z * stride; }
 };
 FloatSamples asFloatSamples(const float* samples, uint64_t count, uint64_t offset, uint64_t rows,
-                            uint64_t cols);
+                            uint64_t cols, Staging role);
 FloatSamples asFloatSamples(const _Float16* samples, uint64_t count, uint64_t offset,
-                            uint64_t rows, uint64_t cols);
+                            uint64_t rows, uint64_t cols, Staging role);
+
+// The engine type of the DLRM element types.
+template <typename T>
+inline constexpr host_gemm::Type kEngineType =
+    std::is_same_v<T, float> ? host_gemm::Type::F32 : host_gemm::Type::F16;
 
 // True if [pointer, pointer + elements) lies in one live device allocation.
 template <typename T>

@@ -118,9 +118,13 @@ size_t registeredCodeObjectCount();
 bool isRegistered(const void* handle);
 
 // Runs body(begin, end) over [0, count) on the machine's cores; used by the
-// device entries to spread the blocks of a launch. Blocks until done. A call
-// from inside a body runs inline; an exception from a body is rethrown to
-// the caller once all chunks have finished.
-void parallelFor(uint64_t count, const std::function<void(uint64_t, uint64_t)>& body);
+// device entries to spread the blocks of a launch. Blocks until done. Each
+// call of body gets at least `grain` indices (but the last), and only as
+// many pool workers wake as there are such chunks: a job of at most `grain`
+// indices runs inline. A call from inside a body runs inline; an exception
+// from a body is rethrown to the caller once all chunks have finished.
+// Idle workers sleep; none spins.
+void parallelFor(uint64_t count, const std::function<void(uint64_t, uint64_t)>& body,
+                 uint64_t grain = 1);
 
 }  // namespace zel_emulation

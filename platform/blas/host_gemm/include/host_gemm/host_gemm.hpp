@@ -67,13 +67,25 @@ uint64_t minLd(uint64_t rows, uint64_t cols, bool rowMajor);
 // an empty matrix.
 uint64_t extent(uint64_t rows, uint64_t cols, bool rowMajor, uint64_t ld);
 
+// out[i] = float(in[i]) for `count` elements of any type but F64 and I32
+// (8-bit integers exactly), vectorised: a table for the 8-bit floats, the
+// processor's conversion instructions for F16, a shift for BF16.
+void widen(Type type, const void* in, float* out, uint64_t count);
+
+// out[i] = in[i] rounded to nearest even in `type`, any floating type but
+// F64, as the element types' own conversions round.
+void narrow(const float* in, Type type, void* out, uint64_t count);
+
 // D (m x n) = alpha * A (m x k) * B (k x n) + beta * C (m x n), accumulated
 // in `compute`. Preconditions: supported(a.type, d.type, compute), b.type
 // == a.type, c.type == d.type, every leading dimension at least minLd, and
 // D does not overlap A, B or C except that C may be D itself (same data,
 // layout and leading dimension). With beta == 0, C is not read. Integer
 // results wrap modulo 2^32 like 32-bit device arithmetic. Spreads its work
-// over the host's cores; may throw std::bad_alloc.
+// over the emulation's worker pool, in tiles of D that each take one
+// single-threaded CPU BLAS call; called from inside a pool task it runs on
+// the calling thread alone. May throw std::bad_alloc, and std::length_error
+// for extents past the BLAS integer range.
 void gemm(uint64_t m, uint64_t n, uint64_t k, Compute compute, Scalar alpha, const Matrix& a,
           const Matrix& b, Scalar beta, const Matrix& c, const OutMatrix& d);
 

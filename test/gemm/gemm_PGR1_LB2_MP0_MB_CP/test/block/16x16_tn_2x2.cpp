@@ -7,17 +7,28 @@
 #include "kernel_generator.hpp"
 #include "gemm/gemm_PGR1_LB2_MP0_MB_CP/detail/kernel_generator_impl.hpp"
 #include "gemm/gemm_PGR1_LB2_MP0_MB_CP/test/block/kernel_lists.hpp"
+#include "gemm/gemm_PGR1_LB2_MP0_MB_CP/test/block/shared_kernels.hpp"
 #include "gemm/gemm_PGR1_LB2_MP0_MB_CP/test/common_test_params.hpp"
 #include "gemm/gemm_suite_params.hpp"
 
 namespace velmosa {
+
+// The classes the smoke suites share.
+VELMOSA_BLK_SHARED_16X16_SUITE(VELMOSA_BLK_DEFINE_CLASS, row_major, col_major)
+
+// The suite's kernels, also run by its regression suite.
+template <typename LayoutsAB>
+std::vector<std::shared_ptr<KernelI>> block_level::kernels16x16Of2x2() {
+    using Kernels = block_level::Kernels16x16<LayoutsAB, 2>;
+    return KernelGenerator<Kernels, KernelGenerator_PGR1_LB2_MP0_MB_CP>::generate();
+}
+template std::vector<std::shared_ptr<KernelI>> block_level::kernels16x16Of2x2<cooperative::TN>();
+
 namespace {
 
 struct TestParams : public CommonTestParams {
-    using Kernels = block_level::Kernels16x16<cooperative::TN, 2>;
-
     static std::vector<std::shared_ptr<KernelI>> kernels() {
-        return KernelGenerator<Kernels, KernelGenerator_PGR1_LB2_MP0_MB_CP>::generate();
+        return block_level::kernels16x16Of2x2<cooperative::TN>();
     }
 };
 

@@ -7,10 +7,15 @@
 #include "kernel_generator.hpp"
 #include "gemm/gemm_PGR1_LB2_MP0_MB_CP/detail/kernel_generator_impl.hpp"
 #include "gemm/gemm_PGR1_LB2_MP0_MB_CP/test/block/kernel_lists.hpp"
+#include "gemm/gemm_PGR1_LB2_MP0_MB_CP/test/block/shared_kernels.hpp"
 #include "gemm/gemm_PGR1_LB2_MP0_MB_CP/test/common_test_params.hpp"
 #include "gemm/gemm_suite_params.hpp"
 
 namespace velmosa {
+
+// The classes the smoke suites share.
+VELMOSA_BLK_SHARED_32X32_SUITE(VELMOSA_BLK_DEFINE_CLASS, col_major, col_major)
+
 namespace {
 
 struct TestParams : public CommonTestParams {

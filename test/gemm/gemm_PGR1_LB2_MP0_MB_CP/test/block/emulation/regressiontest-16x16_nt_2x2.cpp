@@ -3,20 +3,18 @@
 #include <memory>
 #include <vector>
 
-#include "kernel_generator.hpp"
-#include "gemm/gemm_PGR1_LB2_MP0_MB_CP/detail/kernel_generator_impl.hpp"
 #include "gemm/gemm_PGR1_LB2_MP0_MB_CP/test/block/emulation/common_test_emulation_params.hpp"
 #include "gemm/gemm_PGR1_LB2_MP0_MB_CP/test/block/kernel_lists.hpp"
+#include "gemm/gemm_PGR1_LB2_MP0_MB_CP/test/block/shared_kernels.hpp"
 #include "gemm/gemm_suite_params.hpp"
 
 namespace velmosa {
 namespace {
 
+// The kernels of BLK_16x16_NT_2x2, compiled by that suite's unit.
 struct TestParamsNT : public EmulationCommonTestParams {
-    using Kernels = block_level::Kernels16x16<cooperative::NT, 2>;
-
     static std::vector<std::shared_ptr<KernelI>> kernels() {
-        return KernelGenerator<Kernels, KernelGenerator_PGR1_LB2_MP0_MB_CP>::generate();
+        return block_level::kernels16x16Of2x2<cooperative::NT>();
     }
 };
 

@@ -1,7 +1,8 @@
-// Block-level smoke suites of the 16-bit float inputs: each type with
-// 16x16x16 and 32x32x16 tiles in all four A/B layouts, both LDS layouts,
-// the three configurations and 2 x 2 blocks per wave; one small case per
-// kernel. The suites of the other types follow in the next unit.
+// Block-level smoke suite of the _Float16 inputs: 16x16x16 and 32x32x16
+// tiles in all four A/B layouts, both LDS layouts, the three
+// configurations and 2 x 2 blocks per wave; one small case per kernel. The
+// suites of the other types follow in the next units, one type of 16-bit
+// float per unit so that each unit stays small.
 #include <memory>
 #include <vector>
 
@@ -9,22 +10,19 @@
 #include "gemm/gemm_PGR1_LB2_MP0_MB_CP/detail/kernel_generator_impl.hpp"
 #include "gemm/gemm_PGR1_LB2_MP0_MB_CP/test/block/emulation/common_test_emulation_params.hpp"
 #include "gemm/gemm_PGR1_LB2_MP0_MB_CP/test/block/kernel_lists.hpp"
+#include "gemm/gemm_PGR1_LB2_MP0_MB_CP/test/block/shared_kernels.hpp"
 #include "gemm/gemm_suite_params.hpp"
 
 namespace velmosa {
+
+// The classes that the benchmark units compile.
+VELMOSA_BLK_IN_ALL_LAYOUTS(VELMOSA_BLK_SHARED_16X16, VELMOSA_BLK_DECLARE_CLASS, _Float16, float, float)
+VELMOSA_BLK_IN_ALL_LAYOUTS(VELMOSA_BLK_SHARED_32X32, VELMOSA_BLK_DECLARE_CLASS, _Float16, float, float)
+
 namespace {
 
 struct TestParamsF16F32 : public EmulationCommonTestParams {
     using Kernels = block_level::SmokeKernels<cooperative::F16F32, cooperative::Block<16, 16, 16>,
-                                              cooperative::Block<32, 32, 16>>;
-
-    static std::vector<std::shared_ptr<KernelI>> kernels() {
-        return KernelGenerator<Kernels, KernelGenerator_PGR1_LB2_MP0_MB_CP>::generate();
-    }
-};
-
-struct TestParamsBF16F32 : public EmulationCommonTestParams {
-    using Kernels = block_level::SmokeKernels<cooperative::BF16F32, cooperative::Block<16, 16, 16>,
                                               cooperative::Block<32, 32, 16>>;
 
     static std::vector<std::shared_ptr<KernelI>> kernels() {
@@ -43,12 +41,3 @@ TEST_P(Emulation_Smoke_Block_LK_16x16_2x2_F16F32, RunKernelWithoutWarmup) {
 
 INSTANTIATE_TEST_SUITE_P(Gemm_PGR1_LB2_MP0_MB_CP, Emulation_Smoke_Block_LK_16x16_2x2_F16F32,
                          velmosa::gemmSuiteParams<velmosa::TestParamsF16F32>());
-
-class Emulation_Smoke_Block_LK_16x16_2x2_BF16F32 : public velmosa::GemmTest {};
-
-TEST_P(Emulation_Smoke_Block_LK_16x16_2x2_BF16F32, RunKernelWithoutWarmup) {
-    RunKernelWithoutWarmup();
-}
-
-INSTANTIATE_TEST_SUITE_P(Gemm_PGR1_LB2_MP0_MB_CP, Emulation_Smoke_Block_LK_16x16_2x2_BF16F32,
-                         velmosa::gemmSuiteParams<velmosa::TestParamsBF16F32>());

@@ -9,9 +9,17 @@
 #include "gemm/gemm_PGR1_LB2_MP0_MB_CP/detail/kernel_generator_impl.hpp"
 #include "gemm/gemm_PGR1_LB2_MP0_MB_CP/test/block/emulation/common_test_emulation_params.hpp"
 #include "gemm/gemm_PGR1_LB2_MP0_MB_CP/test/block/kernel_lists.hpp"
+#include "gemm/gemm_PGR1_LB2_MP0_MB_CP/test/block/shared_kernels.hpp"
 #include "gemm/gemm_suite_params.hpp"
 
 namespace velmosa {
+
+// The classes that the benchmark units compile.
+VELMOSA_BLK_IN_ALL_LAYOUTS(VELMOSA_BLK_SHARED_32X32, VELMOSA_BLK_DECLARE_CLASS, signed char, int, int)
+VELMOSA_BLK_IN_ALL_LAYOUTS(VELMOSA_BLK_SHARED_16X16, VELMOSA_BLK_DECLARE_CLASS, float, float, float)
+VELMOSA_BLK_IN_ALL_LAYOUTS(VELMOSA_BLK_SHARED_32X32, VELMOSA_BLK_DECLARE_CLASS, float, float, float)
+VELMOSA_BLK_IN_ALL_LAYOUTS(VELMOSA_BLK_SHARED_16X16, VELMOSA_BLK_DECLARE_CLASS, double, double, double)
+
 namespace {
 
 struct TestParamsI8I32 : public EmulationCommonTestParams {
