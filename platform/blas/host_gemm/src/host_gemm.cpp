@@ -20,15 +20,6 @@ size_t typeSize(Type type) {
     return 0;
 }
 
-Compute computeOf(Type input) {
-    switch (input) {
-        case Type::F64: return Compute::F64;
-        case Type::I8:
-        case Type::I32: return Compute::I32;
-        default: return Compute::F32;
-    }
-}
-
 bool supported(Type input, Type output, Compute compute) {
     switch (input) {
         case Type::F64: return output == Type::F64 && compute == Compute::F64;

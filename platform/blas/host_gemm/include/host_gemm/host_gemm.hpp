@@ -29,9 +29,6 @@ enum class Compute : uint8_t { F32, F64, I32 };
 
 size_t typeSize(Type type);
 
-// The compute type of an input type.
-Compute computeOf(Type input);
-
 // True for (input, output, compute) triples the engine computes: inputs of
 // compute F32 with any floating output other than F64, F64 with F64, and
 // I8 with I32.
