@@ -1,6 +1,6 @@
 #include <vector>
 
-#include <fault_spec/fault_spec.hpp>
+#include <fault_list/fault_list.hpp>
 
 #include "library_state.hpp"
 
@@ -40,11 +40,11 @@ bool FaultPlan::parse(const std::string& spec, std::string* error) {
         }
         return false;
     };
-    std::vector<fault_spec::Entry> entries;
-    if (!fault_spec::parse(spec, injectable, &entries, error)) return false;
+    std::vector<fault_list::Entry> entries;
+    if (!fault_list::parse(spec, injectable, &entries, error)) return false;
     mFailing = {};
     mCalls = {};
-    for (const fault_spec::Entry& entry : entries) {
+    for (const fault_list::Entry& entry : entries) {
         Operation op;
         operationNamed(entry.operation, &op);
         mFailing[size_t(op)].insert(entry.call);

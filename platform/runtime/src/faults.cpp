@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include <fault_spec/fault_spec.hpp>
+#include <fault_list/fault_list.hpp>
 
 namespace zel_runtime {
 
@@ -53,15 +53,15 @@ zelError_t injectedStatus(Operation op) {
 }
 
 bool FaultPlan::parse(const std::string& spec, std::string* error) {
-    std::vector<fault_spec::Entry> entries;
+    std::vector<fault_list::Entry> entries;
     Operation op;
-    if (!fault_spec::parse(spec, [&op](const std::string& name) { return lookUp(name, &op); },
+    if (!fault_list::parse(spec, [&op](const std::string& name) { return lookUp(name, &op); },
                            &entries, error)) {
         return false;
     }
     mFailingCalls = {};
     mCalls = {};
-    for (const fault_spec::Entry& entry : entries) {
+    for (const fault_list::Entry& entry : entries) {
         lookUp(entry.operation, &op);
         mFailingCalls[size_t(op)].insert(entry.call);
     }

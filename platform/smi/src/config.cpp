@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include <fault_spec/fault_spec.hpp>
+#include <fault_list/fault_list.hpp>
 
 namespace korsmi_impl {
 
@@ -102,10 +102,10 @@ bool parseConfig(const std::map<std::string, std::string>& variables, Config* co
             result.gpuClockHz = number;
             expected = "a clock frequency in Hz";
         } else if (name == "KORSMI_FAIL") {
-            std::vector<fault_spec::Entry> entries;
+            std::vector<fault_list::Entry> entries;
             std::string reason;
-            ok = fault_spec::parse(value, isOperation, &entries, &reason);
-            for (const fault_spec::Entry& entry : entries) {
+            ok = fault_list::parse(value, isOperation, &entries, &reason);
+            for (const fault_list::Entry& entry : entries) {
                 result.faults[entry.operation].insert(entry.call);
             }
             expected = "a comma-separated list of operation[@n] with n >= 1 (" + reason + ")";

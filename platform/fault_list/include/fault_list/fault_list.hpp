@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace fault_spec {
+namespace fault_list {
 
 struct Entry {
     std::string operation;
@@ -21,4 +21,4 @@ struct Entry {
 bool parse(const std::string& spec, const std::function<bool(const std::string&)>& isOperation,
            std::vector<Entry>* entries, std::string* error);
 
-}  // namespace fault_spec
+}  // namespace fault_list

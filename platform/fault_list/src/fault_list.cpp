@@ -1,8 +1,8 @@
-#include "fault_spec/fault_spec.hpp"
+#include "fault_list/fault_list.hpp"
 
 #include <limits>
 
-namespace fault_spec {
+namespace fault_list {
 
 namespace {
 
@@ -51,4 +51,4 @@ bool parse(const std::string& spec, const std::function<bool(const std::string&)
     return true;
 }
 
-}  // namespace fault_spec
+}  // namespace fault_list
