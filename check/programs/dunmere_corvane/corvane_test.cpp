@@ -14,7 +14,7 @@ using namespace catalogue_model;
 
 std::vector<std::string> profiles() {
     std::vector<std::string> result;
-    for (const Device& d : devices()) result.push_back(d.profile);
+    for (const Device& d : devices()) result.push_back(d.name);
     return result;
 }
 
@@ -48,7 +48,7 @@ TEST(Corvane, ListsItsTwentyFourSuitesWithTheDevicesEntries) {
     const auto runs = runOnDevices(CORVANE_PROGRAM, {"--gtest_list_tests"}, profiles());
     for (size_t i = 0; i < devices().size(); ++i) {
         const Device& device = devices()[i];
-        SCOPED_TRACE(device.profile);
+        SCOPED_TRACE(device.name);
         ASSERT_EQ(runs[i].exitCode, 0) << runs[i].err;
         const std::vector<std::string> listed = check::listedTests(runs[i].out);
         EXPECT_TRUE(sameList(listed, names(expectedTests(corvaneSuites(), device))));
@@ -66,7 +66,7 @@ TEST(Corvane, SuitesHoldTheirKernelsInListOrder) {
     const auto runs = runOnDevices(CORVANE_PROGRAM, {indexFilter(indices)}, profiles());
     for (size_t i = 0; i < devices().size(); ++i) {
         const Device& device = devices()[i];
-        SCOPED_TRACE(device.profile);
+        SCOPED_TRACE(device.name);
         const std::vector<TestCase> tests = testsWithIndices(device, indices);
         expectRun(runs[i], tests, device);
         for (const TestCase& t : tests) EXPECT_FALSE(caseRuns(t.entry, t.c, device)) << t.name;
@@ -76,10 +76,10 @@ TEST(Corvane, SuitesHoldTheirKernelsInListOrder) {
 TEST(Corvane, SmallCasesRunOnAWave64Device) {
     // Entries 0 and 1 of every suite with each thread block, size (64, 64,
     // 1024); the f64 suites come first, so the warm-up is an f64 case.
-    const Device& device = catalogue_model::device("tarnc");
+    const Device& device = catalogue_model::target("tarnc");
     const std::vector<int> indices = {0, 14, 28, 42, 56, 70};
     const check::RunResult run =
-        runOnDevices(CORVANE_PROGRAM, {indexFilter(indices)}, {device.profile})[0];
+        runOnDevices(CORVANE_PROGRAM, {indexFilter(indices)}, {device.name})[0];
     const std::vector<TestCase> tests = testsWithIndices(device, indices);
     expectRun(run, tests, device);
     const Report r = report(run.out);

@@ -14,7 +14,7 @@ using namespace catalogue_model;
 
 std::vector<std::string> profiles() {
     std::vector<std::string> result;
-    for (const Device& d : devices()) result.push_back(d.profile);
+    for (const Device& d : devices()) result.push_back(d.name);
     return result;
 }
 
@@ -77,7 +77,7 @@ TEST(Dunmere, ListsItsThirtyThreeSuitesWithTheDevicesEntries) {
         runOnDevices(DUNMERE_PROGRAM, {"--gtest_list_tests", "--gtest_filter=*"}, profiles());
     for (size_t i = 0; i < devices().size(); ++i) {
         const Device& device = devices()[i];
-        SCOPED_TRACE(device.profile);
+        SCOPED_TRACE(device.name);
         ASSERT_EQ(runs[i].exitCode, 0) << runs[i].err;
         const std::vector<std::string> listed = check::listedTests(runs[i].out);
         EXPECT_TRUE(sameList(listed, names(expectedTests(dunmereSuites(), device))));
@@ -91,22 +91,22 @@ TEST(Dunmere, ListsItsThirtyThreeSuitesWithTheDevicesEntries) {
 }
 
 TEST(Dunmere, DefaultRunSelectsTheBenchmarkSuitesOnly) {
-    const Device& device = catalogue_model::device("pyraa");
-    const auto runs = runOnDevices(DUNMERE_PROGRAM, {"--gtest_list_tests"}, {device.profile});
+    const Device& device = catalogue_model::target("pyraa");
+    const auto runs = runOnDevices(DUNMERE_PROGRAM, {"--gtest_list_tests"}, {device.name});
     ASSERT_EQ(runs[0].exitCode, 0) << runs[0].err;
     EXPECT_TRUE(sameList(check::listedTests(runs[0].out), names(testsWhere(device, isBenchmark))));
 }
 
 TEST(Dunmere, SmokeRunGivesTheRulesVerdictForEveryKernel) {
     for (size_t i = 0; i < devices().size(); ++i) {
-        SCOPED_TRACE(devices()[i].profile);
+        SCOPED_TRACE(devices()[i].name);
         expectRun(smokeRuns()[i], testsWhere(devices()[i], isSmoke), devices()[i]);
     }
 }
 
 TEST(Dunmere, RegressionRunGivesTheRulesVerdictForEveryKernel) {
     for (size_t i = 0; i < devices().size(); ++i) {
-        SCOPED_TRACE(devices()[i].profile);
+        SCOPED_TRACE(devices()[i].name);
         expectRun(regressionRuns()[i], testsWhere(devices()[i], isRegression), devices()[i]);
     }
 }
@@ -114,7 +114,7 @@ TEST(Dunmere, RegressionRunGivesTheRulesVerdictForEveryKernel) {
 TEST(Dunmere, SmokeIndicesFollowLayoutsThenBlockSizes) {
     // On a wave-32 device without 8-bit floats: thread block (64, 2).
     const size_t lumea = 3;
-    ASSERT_EQ(devices()[lumea].profile, "lumea");
+    ASSERT_EQ(devices()[lumea].name, "lumea");
     const Report r = report(smokeRuns()[lumea].out);
     const std::string suite = std::string(kPrefix) + "/Emulation_Smoke_Block_LK_16x16_2x2_";
     const struct {
@@ -156,7 +156,7 @@ TEST(Dunmere, SmokeIndicesFollowLayoutsThenBlockSizes) {
 TEST(Dunmere, RegisterFileStagingRunsOnlyOnWave32WithDeepTilesAndEqualLayouts) {
     for (size_t i = 0; i < devices().size(); ++i) {
         const Device& device = devices()[i];
-        SCOPED_TRACE(device.profile);
+        SCOPED_TRACE(device.name);
         size_t ran = 0;
         for (const auto* runs : {&smokeRuns(), &regressionRuns()}) {
             for (const Row& row : report((*runs)[i].out).rows) {
@@ -187,7 +187,7 @@ TEST(Dunmere, BenchmarkSuitesHoldTheirKernelsInListOrder) {
     const auto runs = runOnDevices(DUNMERE_PROGRAM, {indexFilter(indices)}, profiles());
     for (size_t i = 0; i < devices().size(); ++i) {
         const Device& device = devices()[i];
-        SCOPED_TRACE(device.profile);
+        SCOPED_TRACE(device.name);
         const std::vector<TestCase> tests =
             testsWhere(device, [](const TestCase& t) { return !t.emulation && t.index % 42 == 2; });
         expectRun(runs[i], tests, device);
@@ -205,12 +205,12 @@ TEST(Dunmere, FourByFour16x16KernelsNeverRunOnWave32) {
                                      t.name.find("/BLK_16x16_NN_2x2.") != std::string::npos);
     };
     std::string filter = "--gtest_filter=";
-    for (const TestCase& t : testsWhere(device(chosen[0]), selected)) filter += t.name + ":";
+    for (const TestCase& t : testsWhere(target(chosen[0]), selected)) filter += t.name + ":";
     filter.pop_back();
     const auto runs = runOnDevices(DUNMERE_PROGRAM, {filter}, chosen);
     for (size_t i = 0; i < chosen.size(); ++i) {
-        const Device& d = device(chosen[i]);
-        SCOPED_TRACE(d.profile);
+        const Device& d = target(chosen[i]);
+        SCOPED_TRACE(d.name);
         expectRun(runs[i], testsWhere(d, selected), d);
         size_t ran2x2 = 0, ran4x4 = 0;
         for (const Row& row : report(runs[i].out).rows) {

@@ -11,7 +11,7 @@ bool wave32(const Device& device) { return device.waveSize == 32; }
 bool typeHasInstances(const std::string& input, unsigned block, unsigned blockK,
                       const Device& device) {
     return check_model::hasInstances(check_model::inputNamed(input), block, blockK,
-                                     check_model::target(device.profile));
+                                     device);
 }
 
 bool admissibleShape(unsigned x, unsigned y, unsigned waveSize) {
