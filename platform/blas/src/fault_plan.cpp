@@ -42,20 +42,12 @@ bool FaultPlan::parse(const std::string& spec, std::string* error) {
     };
     std::vector<fault_list::Entry> entries;
     if (!fault_list::parse(spec, injectable, &entries, error)) return false;
-    mFailing = {};
-    mCalls = {};
-    for (const fault_list::Entry& entry : entries) {
-        Operation op;
-        operationNamed(entry.operation, &op);
-        mFailing[size_t(op)].insert(entry.call);
-    }
+    assign(entries, [](const std::string& name) {
+        Operation op{};
+        operationNamed(name, &op);
+        return op;
+    });
     return true;
-}
-
-bool FaultPlan::countCall(Operation op) {
-    const size_t i = size_t(op);
-    ++mCalls[i];
-    return mFailing[i].count(mCalls[i]) != 0;
 }
 
 }  // namespace vantor_impl

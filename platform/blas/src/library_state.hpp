@@ -2,11 +2,12 @@
 // fault plan, behind one lock.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <mutex>
 #include <set>
 #include <string>
+
+#include <fault_list/fault_list.hpp>
 
 namespace vantor_impl {
 
@@ -15,20 +16,11 @@ enum class Operation { CreateHandle, DestroyHandle, GemmEx, Count };
 // The operation of a function name; false for an unknown one.
 bool operationNamed(const std::string& name, Operation* op);
 
-class FaultPlan {
+class FaultPlan : public fault_list::Plan<Operation> {
 public:
     // Parses "operation[@n],..." (empty: no faults) of the injectable
     // operations; false with `error` set for a malformed spec.
     bool parse(const std::string& spec, std::string* error);
-
-    // Counts one call; true when this call is to fail.
-    bool countCall(Operation op);
-    uint64_t calls(Operation op) const { return mCalls[size_t(op)]; }
-
-private:
-    static constexpr size_t kOps = size_t(Operation::Count);
-    std::array<std::set<uint64_t>, kOps> mFailing{};
-    std::array<uint64_t, kOps> mCalls{};
 };
 
 struct LibraryState {

@@ -59,19 +59,11 @@ bool FaultPlan::parse(const std::string& spec, std::string* error) {
                            &entries, error)) {
         return false;
     }
-    mFailingCalls = {};
-    mCalls = {};
-    for (const fault_list::Entry& entry : entries) {
-        lookUp(entry.operation, &op);
-        mFailingCalls[size_t(op)].insert(entry.call);
-    }
+    assign(entries, [&op](const std::string& name) {
+        lookUp(name, &op);
+        return op;
+    });
     return true;
-}
-
-bool FaultPlan::countCall(Operation op) {
-    const size_t i = size_t(op);
-    ++mCalls[i];
-    return !mFailingCalls[i].empty() && mFailingCalls[i].count(mCalls[i]) != 0;
 }
 
 }  // namespace zel_runtime
