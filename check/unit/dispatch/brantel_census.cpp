@@ -4,14 +4,12 @@ namespace dispatch_check {
 
 const SuiteFacts& brantelSuites() {
     static const SuiteFacts kSuites = [] {
-        const LayoutSuites layouts[] = {brantelSuitesNN(), brantelSuitesNT(), brantelSuitesTN(),
-                                        brantelSuitesTT()};
         SuiteFacts suites;
-        for (const LayoutSuites& layout : layouts) {
-            suites.insert(suites.end(), layout.blocks16.begin(), layout.blocks16.end());
-        }
-        for (const LayoutSuites& layout : layouts) {
-            suites.insert(suites.end(), layout.blocks32.begin(), layout.blocks32.end());
+        for (SuiteFacts (*part)() :
+             {brantelBlocks16NN, brantelBlocks16NT, brantelBlocks16TN, brantelBlocks16TT,
+              brantelBlocks32NN, brantelBlocks32NT, brantelBlocks32TN, brantelBlocks32TT}) {
+            const SuiteFacts facts = part();
+            suites.insert(suites.end(), facts.begin(), facts.end());
         }
         return suites;
     }();

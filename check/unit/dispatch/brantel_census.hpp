@@ -1,5 +1,5 @@
 // The guard facts of brantel's 24 suites, one entry per catalogue class,
-// in suite registration order. Evaluated in one unit per A/B layout pair,
+// in suite registration order. Evaluated in two units per A/B layout pair,
 // so that the guards of the 1024 classes compile in parallel.
 #pragma once
 
@@ -11,16 +11,16 @@ namespace dispatch_check {
 
 using SuiteFacts = std::vector<std::vector<ClassFacts>>;
 
-// The four 16x16 suites and the two 32x32 suites of one A/B layout pair.
-struct LayoutSuites {
-    SuiteFacts blocks16;
-    SuiteFacts blocks32;
-};
-
-LayoutSuites brantelSuitesNN();
-LayoutSuites brantelSuitesNT();
-LayoutSuites brantelSuitesTN();
-LayoutSuites brantelSuitesTT();
+// The four 16x16 suites and the two 32x32 suites of each A/B layout pair,
+// each list of suites in a unit of its own.
+SuiteFacts brantelBlocks16NN();
+SuiteFacts brantelBlocks16NT();
+SuiteFacts brantelBlocks16TN();
+SuiteFacts brantelBlocks16TT();
+SuiteFacts brantelBlocks32NN();
+SuiteFacts brantelBlocks32NT();
+SuiteFacts brantelBlocks32TN();
+SuiteFacts brantelBlocks32TT();
 
 // All 24 suites in registration order.
 const SuiteFacts& brantelSuites();

@@ -22,13 +22,17 @@ using Block16 = std::tuple<co::Block<16, 16, 16>>;
 using Block32 = std::tuple<co::Block<32, 32, 16>>;
 
 template <typename AB>
-LayoutSuites layoutSuites() {
-    return {{factsOf<Suite<co::FirstTenTypes, Blocks16Medium, AB, 1>>(),
-             factsOf<Suite<co::F64Only, Blocks16Medium, AB, 1>>(),
-             factsOf<Suite<co::AllTypes, Block16, AB, 2>>(),
-             factsOf<Suite<co::AllTypes, Block16, AB, 4>>()},
-            {factsOf<Suite<co::FirstTenTypes, Block32, AB, 1>>(),
-             factsOf<Suite<co::FirstTenTypes, Block32, AB, 2>>()}};
+SuiteFacts blocks16Suites() {
+    return {factsOf<Suite<co::FirstTenTypes, Blocks16Medium, AB, 1>>(),
+            factsOf<Suite<co::F64Only, Blocks16Medium, AB, 1>>(),
+            factsOf<Suite<co::AllTypes, Block16, AB, 2>>(),
+            factsOf<Suite<co::AllTypes, Block16, AB, 4>>()};
+}
+
+template <typename AB>
+SuiteFacts blocks32Suites() {
+    return {factsOf<Suite<co::FirstTenTypes, Block32, AB, 1>>(),
+            factsOf<Suite<co::FirstTenTypes, Block32, AB, 2>>()};
 }
 
 }  // namespace census

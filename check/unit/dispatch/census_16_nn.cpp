@@ -2,6 +2,6 @@
 
 namespace dispatch_check {
 
-LayoutSuites brantelSuitesTN() { return census::layoutSuites<census::co::TN>(); }
+SuiteFacts brantelBlocks16NN() { return census::blocks16Suites<census::co::NN>(); }
 
 }  // namespace dispatch_check

@@ -2,6 +2,6 @@
 
 namespace dispatch_check {
 
-LayoutSuites brantelSuitesTT() { return census::layoutSuites<census::co::TT>(); }
+SuiteFacts brantelBlocks16NT() { return census::blocks16Suites<census::co::NT>(); }
 
 }  // namespace dispatch_check

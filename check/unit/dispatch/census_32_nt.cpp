@@ -2,6 +2,6 @@
 
 namespace dispatch_check {
 
-LayoutSuites brantelSuitesNT() { return census::layoutSuites<census::co::NT>(); }
+SuiteFacts brantelBlocks32NT() { return census::blocks32Suites<census::co::NT>(); }
 
 }  // namespace dispatch_check

@@ -2,6 +2,6 @@
 
 namespace dispatch_check {
 
-LayoutSuites brantelSuitesNN() { return census::layoutSuites<census::co::NN>(); }
+SuiteFacts brantelBlocks32TN() { return census::blocks32Suites<census::co::TN>(); }
 
 }  // namespace dispatch_check

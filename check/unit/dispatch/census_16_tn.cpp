@@ -1,0 +1,7 @@
+#include "brantel_census_lists.hpp"
+
+namespace dispatch_check {
+
+SuiteFacts brantelBlocks16TN() { return census::blocks16Suites<census::co::TN>(); }
+
+}  // namespace dispatch_check

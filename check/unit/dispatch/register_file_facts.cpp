@@ -1,0 +1,18 @@
+#include "level_facts.hpp"
+
+#include "level_lists.hpp"
+
+namespace dispatch_check {
+
+using namespace levels;
+
+std::vector<ClassFacts> registerFileFacts() {
+    std::vector<ClassFacts> facts;
+    append(facts, factsOf<List<std::tuple<co::Block<16, 16, 16>, co::Block<32, 32, 16>>,
+                               std::tuple<co::NN, co::NT>, RegisterFile, One>>());
+    append(facts, factsOf<List<std::tuple<co::Block<16, 16, 32>>, std::tuple<co::NN, co::NT>,
+                               RegisterFile, OneTwo>>());
+    return facts;
+}
+
+}  // namespace dispatch_check
