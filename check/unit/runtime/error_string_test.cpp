@@ -13,7 +13,7 @@ TEST(ErrorStringTest, EveryCodeHasItsOwnText) {
         zelSuccess, zelErrorInvalidValue, zelErrorOutOfMemory, zelErrorNotInitialized,
         zelErrorInvalidDevice, zelErrorInvalidDevicePointer, zelErrorInvalidConfiguration,
         zelErrorInvalidResourceHandle, zelErrorNotReady, zelErrorInvalidDeviceFunction,
-        zelErrorLaunchOutOfResources, zelErrorLaunchFailure, zelErrorMissingConfiguration,
+        zelErrorLaunchOutOfResources, zelErrorIllegalAddress, zelErrorLaunchFailure, zelErrorMissingConfiguration,
         zelErrorUnknown};
     std::set<std::string> texts;
     for (const auto code : codes) {

@@ -25,4 +25,16 @@ zelError_t countBlocksEntry(const zelKernelContext* context) {
 
 zelError_t failingEntry(const zelKernelContext*) { return zelErrorUnknown; }
 
+zelError_t touchByteEntry(const zelKernelContext* context) {
+    auto* const base = *static_cast<unsigned char**>(context->args[0]);
+    const uint64_t offset = *static_cast<uint64_t*>(context->args[1]);
+    volatile unsigned char* const byte = base + offset;
+    if (*static_cast<uint32_t*>(context->args[2]) != 0) {
+        *byte = 0x11;
+    } else {
+        (void)*byte;
+    }
+    return zelSuccess;
+}
+
 }  // namespace rt_test

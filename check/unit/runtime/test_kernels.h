@@ -18,6 +18,7 @@ struct CountDescriptor {
 inline constexpr CountDescriptor kCountDescriptor{42};
 inline constexpr char kCountBlocksName[] = "countBlocks";
 inline constexpr char kFailingName[] = "failingKernel";
+inline constexpr char kTouchName[] = "touchByte";
 
 // What the count entry saw on its latest run.
 struct SeenLaunch {
@@ -32,6 +33,9 @@ SeenLaunch& seen();
 zelError_t countBlocksEntry(const zelKernelContext* context);
 // Returns zelErrorUnknown without doing anything else.
 zelError_t failingEntry(const zelKernelContext* context);
+// Writes one byte at base + offset, or reads it if `write` is 0, from one
+// host thread; the runtime does not check the range.
+zelError_t touchByteEntry(const zelKernelContext* context);
 
 }  // namespace rt_test
 
@@ -49,6 +53,13 @@ ZEL_STUB_ATTRIBUTES inline void failingKernel() {
     zel_glue::launchStub(reinterpret_cast<const void*>(&failingKernel));
 }
 
+void touchByte(unsigned char* base, uint64_t offset, uint32_t write);
+ZEL_STUB_ATTRIBUTES inline void touchByte(unsigned char* base, uint64_t offset, uint32_t write) {
+    ZEL_KERNEL_RECORD(&touchByte, rt_test::kTouchName, &rt_test::touchByteEntry,
+                      rt_test::kCountDescriptor);
+    zel_glue::launchStub(reinterpret_cast<const void*>(&touchByte), base, offset, write);
+}
+
 namespace {
 // The test program's code object.
 const zel_glue::CodeObject sTestCodeObject;
@@ -58,6 +69,7 @@ namespace rt_test {
 
 inline const void* countHandle() { return reinterpret_cast<const void*>(&countBlocks); }
 inline const void* failingHandle() { return reinterpret_cast<const void*>(&failingKernel); }
+inline const void* touchHandle() { return reinterpret_cast<const void*>(&touchByte); }
 
 // Registers the test kernels again (a test may have dropped every
 // registration by unregistering the last code object).
@@ -65,6 +77,7 @@ inline void registerTestKernels() {
     __zelRegisterFunction(nullptr, countHandle(), kCountBlocksName, &countBlocksEntry,
                           &kCountDescriptor);
     __zelRegisterFunction(nullptr, failingHandle(), kFailingName, &failingEntry, &kCountDescriptor);
+    __zelRegisterFunction(nullptr, touchHandle(), kTouchName, &touchByteEntry, &kCountDescriptor);
 }
 
 }  // namespace rt_test

@@ -115,6 +115,7 @@ bool configure(const std::map<std::string, std::string>& variables, std::string*
     auto& rt = runtime();
     std::lock_guard<std::mutex> lock(rt.mutex);
     rt.config = std::move(config);
+    rt.memoryFault.clear();
     return true;
 }
 

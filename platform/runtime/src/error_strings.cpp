@@ -14,6 +14,7 @@ extern "C" const char* zelGetErrorString(zelError_t error) {
         case zelErrorNotReady: return "device not ready";
         case zelErrorInvalidDeviceFunction: return "invalid device function";
         case zelErrorLaunchOutOfResources: return "too many resources requested for launch";
+        case zelErrorIllegalAddress: return "an illegal memory access was encountered";
         case zelErrorLaunchFailure: return "unspecified launch failure";
         case zelErrorMissingConfiguration: return "missing configuration";
         case zelErrorUnknown: return "unknown error";

@@ -48,7 +48,8 @@ zelError_t zelEventSynchronize(zelEvent_t event) {
     if (rt.faultHit(Operation::EventSynchronize)) {
         return zel_runtime::injectedStatus(Operation::EventSynchronize);
     }
-    return rt.events.known(event) ? zelSuccess : zelErrorInvalidResourceHandle;
+    if (!rt.events.known(event)) return zelErrorInvalidResourceHandle;
+    return rt.checkMemory("at zelEventSynchronize");
 }
 
 zelError_t zelEventElapsedTime(float* ms, zelEvent_t start, zelEvent_t stop) {

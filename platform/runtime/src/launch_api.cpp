@@ -66,9 +66,9 @@ zelError_t launch(Operation op, const void* function, dim3 grid, dim3 block, voi
         std::lock_guard<std::mutex> lock(rt.mutex);
         const auto* found = function ? rt.kernels.find(function) : nullptr;
         if (found) record.kernel = found->name;
-        zelError_t status = rt.faultHit(op)
-                                ? zel_runtime::injectedStatus(op)
-                                : validate(rt, found, grid, block, sharedBytes, stream, start, stop);
+        zelError_t status = rt.faultHit(op)                ? zel_runtime::injectedStatus(op)
+                            : rt.memoryStatus() != zelSuccess ? rt.memoryStatus()
+                            : validate(rt, found, grid, block, sharedBytes, stream, start, stop);
         if (status != zelSuccess) {
             record.status = status;
             rt.launches.add(std::move(record));
@@ -84,10 +84,13 @@ zelError_t launch(Operation op, const void* function, dim3 grid, dim3 block, voi
 
     // The entry runs outside the lock: device code may use the runtime.
     const zelKernelContext context{grid, block, sharedBytes, args, kernel.descriptor};
-    const zelError_t status = runEntry(kernel.entry, context);
+    zelError_t status = runEntry(kernel.entry, context);
 
     {
         std::lock_guard<std::mutex> lock(rt.mutex);
+        if (rt.checkMemory("after the launch of", &record.kernel) != zelSuccess) {
+            status = zelErrorIllegalAddress;
+        }
         rt.kernelRan();
         if (stop && rt.events.known(stop)) {
             stop->recorded = true;
@@ -119,15 +122,18 @@ zelError_t zelExtLaunchKernel(const void* function, dim3 numBlocks, dim3 dimBloc
 
 zelError_t zelGetLastError(void) {
     auto& rt = runtime();
+    zelError_t lost;
     {
         std::lock_guard<std::mutex> lock(rt.mutex);
         if (rt.faultHit(Operation::GetLastError)) {
             return zel_runtime::injectedStatus(Operation::GetLastError);
         }
+        lost = rt.memoryStatus();
     }
     const zelError_t status = tLastError;
     tLastError = zelSuccess;
-    return status;
+    // An illegal address is not cleared: the device stays lost.
+    return status != zelSuccess ? status : lost;
 }
 
 }  // extern "C"

@@ -23,7 +23,9 @@ zelError_t zelFree(void* ptr) {
     std::lock_guard<std::mutex> lock(rt.mutex);
     if (rt.faultHit(Operation::Free)) return zel_runtime::injectedStatus(Operation::Free);
     if (!ptr) return zelSuccess;
-    return rt.memory.release(ptr);
+    const zelError_t memoryStatus = rt.checkMemory("at zelFree");
+    const zelError_t released = rt.memory.release(ptr);
+    return released != zelSuccess ? released : memoryStatus;
 }
 
 }  // extern "C"
@@ -34,6 +36,12 @@ std::vector<Allocation> allocations() {
     auto& rt = runtime();
     std::lock_guard<std::mutex> lock(rt.mutex);
     return rt.memory.list();
+}
+
+std::string memoryFault() {
+    auto& rt = runtime();
+    std::lock_guard<std::mutex> lock(rt.mutex);
+    return rt.memoryFault;
 }
 
 size_t liveBytes() {

@@ -42,6 +42,19 @@ Runtime& runtime() {
     return *startup->state;
 }
 
+zelError_t Runtime::checkMemory(const char* when, const std::string* kernel) {
+    if (memoryFault.empty()) {
+        const std::string overrun = memory.findOverrun();
+        if (!overrun.empty()) {
+            memoryFault = "illegal address: " + overrun + ", found " + when;
+            if (kernel) memoryFault += " '" + *kernel + "'";
+            std::fprintf(stderr, "korzel64: %s\n", memoryFault.c_str());
+            std::fflush(stderr);
+        }
+    }
+    return memoryStatus();
+}
+
 void configureFromEnvironmentOrExit(Runtime& state) {
     Configuration config;
     std::string error;

@@ -28,6 +28,8 @@ struct Runtime {
     CallStacks calls;
     LaunchLog launches;
     int64_t timelineNs = 0;  // the fixed clock's time; moves only forward
+    // The first device-memory overrun found, as reported; "" while none.
+    std::string memoryFault;
 
     // Counts a call of `op` against the fault plan; true if it is to fail.
     // Caller holds `mutex`.
@@ -41,6 +43,17 @@ struct Runtime {
     // Caller holds `mutex`.
     void kernelRan() {
         if (config.clock.enabled) timelineNs += int64_t(config.clock.kernelNs);
+    }
+
+    // Looks for a device-memory overrun not seen yet and reports the first
+    // on standard error, saying it was found `when` (and after which
+    // kernel). From then on the device is lost, as a GPU's context after
+    // an illegal address: the result is zelErrorIllegalAddress. Caller
+    // holds `mutex`.
+    zelError_t checkMemory(const char* when, const std::string* kernel = nullptr);
+    // zelErrorIllegalAddress once an overrun has been found, else zelSuccess.
+    zelError_t memoryStatus() const {
+        return memoryFault.empty() ? zelSuccess : zelErrorIllegalAddress;
     }
 };
 

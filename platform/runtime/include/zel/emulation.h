@@ -38,7 +38,8 @@ DeviceProfile device();
 // KORZEL_SHARED_MEM_PER_BLOCK, KORZEL_CU_COUNT, KORZEL_CLOCK_KHZ,
 // KORZEL_PCI, KORZEL_FAIL, KORZEL_FIXED_CLOCK). Returns false and sets
 // `error` for a malformed value, leaving the configuration unchanged.
-// Fault counters restart. Only the first use of the runtime reads the real
+// Fault counters restart, and a device lost to an illegal address (see
+// memoryFault) is usable again. Only the first use of the runtime reads the real
 // environment; a malformed value there ends the process with status 1.
 bool configure(const std::map<std::string, std::string>& variables, std::string* error = nullptr);
 
@@ -104,8 +105,22 @@ struct Allocation {
 
 // Live device allocations, in allocation order. The device holds
 // totalGlobalMem (64 GiB) at most: a request past it is out of memory.
+// Every pointer is aligned to 256 bytes.
 std::vector<Allocation> allocations();
 size_t liveBytes();
+
+// Device memory is checked as a GPU's memory checker would. Each allocation
+// ends next to an inaccessible page, and the bytes from its end to the next
+// 256-byte boundary hold a pattern. An access that reaches the page (a read
+// or a write, in a launch or outside one) or a write that changes the
+// pattern is an illegal address: it is reported once on standard error
+// ("korzel64: illegal address: ..."), the launch that made it returns
+// zelErrorIllegalAddress, and the device is lost: every later launch (which
+// then does not run), zelGetLastError, zelEventSynchronize and zelFree
+// returns that status too. The pattern is verified after each launch, at
+// zelEventSynchronize and at zelFree; a read of it is not seen.
+// memoryFault() is the report, "" while there is none.
+std::string memoryFault();
 
 // Copies bytes from device memory; false unless the whole range lies in one
 // live allocation.

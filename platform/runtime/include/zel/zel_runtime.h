@@ -21,6 +21,7 @@ typedef enum zelError_t {
     zelErrorNotReady = 600,
     zelErrorInvalidDeviceFunction = 98,
     zelErrorLaunchOutOfResources = 701,
+    zelErrorIllegalAddress = 700,
     zelErrorLaunchFailure = 719,
     zelErrorMissingConfiguration = 52,
     zelErrorUnknown = 999,

@@ -1,0 +1,142 @@
+// Device-memory checking: an access past the end of an allocation is an
+// illegal address, reported once, and the device stays lost until
+// reconfigured.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "runtime_fixture.h"
+#include "test_kernels.h"
+
+namespace {
+
+using zel_emulation::memoryFault;
+
+std::string hex(const void* pointer) {
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%jx", uintmax_t(reinterpret_cast<uintptr_t>(pointer)));
+    return text;
+}
+
+class MemoryCheckTest : public RuntimeTest {
+protected:
+    void SetUp() override {
+        RuntimeTest::SetUp();
+        rt_test::registerTestKernels();
+    }
+
+    // One touchByte launch at base + offset; its status.
+    static zelError_t touch(unsigned char* base, uint64_t offset, bool write) {
+        ZEL_LAUNCH(touchByte, dim3(1), dim3(1), 0, 0, base, offset, uint32_t(write));
+        return zelGetLastError();
+    }
+};
+
+TEST_F(MemoryCheckTest, AccessesPastTheEndAreIllegalAddresses) {
+    struct Case {
+        size_t bytes;
+        uint64_t offset;
+        bool write;
+        const char* report;  // after "korzel64: illegal address: "; "" for none
+    };
+    // The allocation's end is followed by its slack up to the next 256-byte
+    // boundary (writes seen), then by an inaccessible page (any access).
+    const Case cases[] = {
+        {1000, 999, true, ""},
+        {1000, 0, false, ""},
+        {1000, 1000, true, "write of bytes 0 to 0 past the end of @"},
+        {1000, 1023, true, "write of bytes 23 to 23 past the end of @"},
+        {1000, 1024, true, "write at +1024, 24 bytes past the end of @"},
+        {1000, 1024, false, "access at +1024, 24 bytes past the end of @"},
+        {1024, 1024, false, "access at +1024, 0 bytes past the end of @"},
+        {4096, 4096, true, "write at +4096, 0 bytes past the end of @"},
+        {5000, 5119, true, "write of bytes 119 to 119 past the end of @"},
+        {0, 0, false, "access at +0, 0 bytes past the end of @"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bytes << " bytes, offset " << c.offset
+                                        << (c.write ? " write" : " read"));
+        unsigned char* p = nullptr;
+        ASSERT_EQ(zelMalloc(reinterpret_cast<void**>(&p), c.bytes), zelSuccess);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 256, 0u);
+        testing::internal::CaptureStderr();
+        const zelError_t status = touch(p, c.offset, c.write);
+        const std::string written = testing::internal::GetCapturedStderr();
+        std::string report = c.report;
+        if (!report.empty()) {
+            const size_t at = report.find("+");
+            if (at != std::string::npos) {
+                report.replace(at, report.find(',', at) - at, hex(p + c.offset));
+            }
+            report.replace(report.find('@'), 1,
+                           "the device allocation " + hex(p) + " of " + std::to_string(c.bytes) +
+                               " bytes, found after the launch of 'touchByte'");
+            report = "illegal address: " + report;
+        }
+        EXPECT_EQ(status, report.empty() ? zelSuccess : zelErrorIllegalAddress);
+        EXPECT_EQ(memoryFault(), report);
+        EXPECT_EQ(written, report.empty() ? "" : "korzel64: " + report + "\n");
+        EXPECT_EQ(zelFree(p), report.empty() ? zelSuccess : zelErrorIllegalAddress);
+        ASSERT_TRUE(zel_emulation::configure({}));
+    }
+}
+
+TEST_F(MemoryCheckTest, ALostDeviceFailsLaterWorkUntilReconfigured) {
+    uint32_t* hits = nullptr;
+    unsigned char* p = nullptr;
+    zelEvent_t event = nullptr;
+    ASSERT_EQ(zelMalloc(reinterpret_cast<void**>(&hits), sizeof(uint32_t)), zelSuccess);
+    ASSERT_EQ(zelMalloc(reinterpret_cast<void**>(&p), 100), zelSuccess);
+    ASSERT_EQ(zelEventCreate(&event), zelSuccess);
+    const size_t live = zel_emulation::liveBytes();
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(touch(p, 100, true), zelErrorIllegalAddress);
+    const std::string report = memoryFault();
+
+    ZEL_LAUNCH(countBlocks, dim3(1), dim3(1), 0, 0, hits, 1u);
+    EXPECT_EQ(zelGetLastError(), zelErrorIllegalAddress);
+    EXPECT_EQ(zelGetLastError(), zelErrorIllegalAddress);  // not cleared
+    EXPECT_EQ(hits[0], 0u);                                  // did not run
+    EXPECT_EQ(zel_emulation::launches().back().status, zelErrorIllegalAddress);
+    EXPECT_EQ(zelEventRecord(event, nullptr), zelSuccess);
+    EXPECT_EQ(zelEventSynchronize(event), zelErrorIllegalAddress);
+    EXPECT_EQ(zelFree(p), zelErrorIllegalAddress);  // released all the same
+    EXPECT_EQ(zel_emulation::liveBytes(), live - 100);
+    EXPECT_EQ(memoryFault(), report);  // the first overrun only
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "korzel64: " + report + "\n");
+
+    ASSERT_TRUE(zel_emulation::configure({}));
+    EXPECT_EQ(memoryFault(), "");
+    ZEL_LAUNCH(countBlocks, dim3(1), dim3(1), 0, 0, hits, 1u);
+    EXPECT_EQ(zelGetLastError(), zelSuccess);
+    EXPECT_EQ(hits[0], 1u);
+    EXPECT_EQ(zelEventSynchronize(event), zelSuccess);
+    EXPECT_EQ(zelEventDestroy(event), zelSuccess);
+    EXPECT_EQ(zelFree(hits), zelSuccess);
+}
+
+TEST_F(MemoryCheckTest, WritesOutsideALaunchAreFoundAtTheNextCheck) {
+    enum class At { Synchronize, Free };
+    for (const At at : {At::Synchronize, At::Free}) {
+        unsigned char* p = nullptr;
+        zelEvent_t event = nullptr;
+        ASSERT_EQ(zelMalloc(reinterpret_cast<void**>(&p), 10), zelSuccess);
+        ASSERT_EQ(zelEventCreate(&event), zelSuccess);
+        p[12] = 0;  // as a library call writing device memory would
+        testing::internal::CaptureStderr();
+        const std::string where = at == At::Synchronize ? "zelEventSynchronize" : "zelFree";
+        if (at == At::Synchronize) {
+            EXPECT_EQ(zelEventSynchronize(event), zelErrorIllegalAddress);
+            EXPECT_EQ(zelFree(p), zelErrorIllegalAddress);
+        } else {
+            EXPECT_EQ(zelFree(p), zelErrorIllegalAddress);
+        }
+        (void)testing::internal::GetCapturedStderr();
+        EXPECT_EQ(memoryFault(), "illegal address: write of bytes 2 to 2 past the end of the device "
+                                 "allocation " + hex(p) + " of 10 bytes, found at " + where);
+        EXPECT_EQ(zelEventDestroy(event), zelSuccess);
+        ASSERT_TRUE(zel_emulation::configure({}));
+    }
+}
+
+}  // namespace
