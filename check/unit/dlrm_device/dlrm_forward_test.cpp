@@ -111,6 +111,19 @@ TYPED_TEST(DlrmForward, ShortGridWritesOnlyTheRowsColumnsAndSamplesItCovers) {
     this->runAndCheck(p, dim3(5, colTiles + 2, 5), {p.m, p.m, p.b});
 }
 
+TYPED_TEST(DlrmForward, BuffersWithoutGapsAreNotReadOrWrittenPastTheirEnd) {
+    // The last sample ends exactly at the end of each buffer, the input's
+    // on a 256-byte boundary, so that the runtime's memory check sees a read
+    // or a write past it as an illegal address.
+    this->useDevice("tarnc");
+    const uint32_t tile = TypeParam::kTile;
+    for (const Problem p : {Problem{tile, tile, 1, 0}, Problem{2 * tile, 3 * tile, 3, 0}}) {
+        const uint32_t blockX = 2 * this->waveSize();
+        this->runAndCheck(p, forwardGrid(p, tile, blockX, this->waveSize()), {p.m, p.m, p.b});
+        EXPECT_EQ(zel_emulation::memoryFault(), "");
+    }
+}
+
 TEST(DlrmForwardLaunch, PlainLaunchRunsTheRegisteredInstance) {
     const Problem p{16, 16, 2};
     const auto inputHost = smallIntegers<float>(size_t(p.b) * p.inputOffset(), 7);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 
 #include "guard_pages.h"
 
@@ -108,9 +109,9 @@ std::string MemoryTable::findOverrun() {
         if (tail == 0) continue;
         auto* slack = reinterpret_cast<unsigned char*>(start + block.bytes);
         const size_t length = kDeviceAlignment - tail;
+        if (std::memcmp(slack, pattern.data() + tail, length) == 0) continue;
         size_t first = 0;
-        while (first < length && slack[first] == pattern[tail + first]) ++first;
-        if (first == length) continue;
+        while (slack[first] == pattern[tail + first]) ++first;
         size_t last = length - 1;
         while (slack[last] == pattern[tail + last]) --last;
         found.push_back({block.order, "write of bytes " + std::to_string(first) + " to " +
