@@ -100,30 +100,25 @@ TEST(ProgramRunner, ProgramGetsTheStandardDescriptorsAndThoseAskedFor) {
 }
 
 TEST(ProgramRunner, PlatformAndGoogletestVariablesComeOnlyFromTheTest) {
-    for (const char* prefix : check::kPlatformVariablePrefixes) {
-        setenv((std::string(prefix) + "RUNNER_CHECK").c_str(), "from the shell", 1);
-    }
+    // Left set in the developer's shell.
+    const std::vector<std::string> shellVariables = {"KORZEL_FAIL", "KORSMI_FAIL", "VANTOR_FAIL", "GTEST_FILTER"};
+    for (const std::string& name : shellVariables) setenv(name.c_str(), "zelMalloc", 1);
     setenv("RUNNER_CHECK_OTHER", "kept", 1);
     RunOptions options;
     options.env = {{"VANTOR_FAIL", "vantor_gemm_ex@3"}};
     const std::vector<std::string> environment =
         check::lines(check::runProgram("/usr/bin/env", {}, options).out);
-    for (const char* prefix : check::kPlatformVariablePrefixes) {
-        unsetenv((std::string(prefix) + "RUNNER_CHECK").c_str());
-    }
+    for (const std::string& name : shellVariables) unsetenv(name.c_str());
     unsetenv("RUNNER_CHECK_OTHER");
 
     std::vector<std::string> reached;
     for (const std::string& entry : environment) {
-        for (const char* prefix : check::kPlatformVariablePrefixes) {
+        for (const char* prefix : {"KORZEL_", "KORSMI_", "VANTOR_", "GTEST_"}) {
             if (entry.rfind(prefix, 0) == 0) reached.push_back(entry);
         }
     }
     EXPECT_EQ(reached, std::vector<std::string>{"VANTOR_FAIL=vantor_gemm_ex@3"});
     EXPECT_NE(std::find(environment.begin(), environment.end(), "RUNNER_CHECK_OTHER=kept"), environment.end());
-    const std::vector<std::string> prefixes(std::begin(check::kPlatformVariablePrefixes),
-                                            std::end(check::kPlatformVariablePrefixes));
-    EXPECT_EQ(prefixes, (std::vector<std::string>{"KORZEL_", "KORSMI_", "VANTOR_", "GTEST_"}));
 }
 
 void onAlarm(int) {}
