@@ -7,6 +7,8 @@
 
 #include <vantor/vantor.h>
 
+#include "program_exit.hpp"
+
 // A failing BLAS call ends the program.
 #define CHECK_VANTOR_ERROR(expression)                                             \
     do {                                                                           \
@@ -15,7 +17,7 @@
             std::fprintf(stderr, "Vantor error: '%s'(%d) at %s:%d\n",              \
                          vantor_status_to_string(vantorCheckStatus),               \
                          static_cast<int>(vantorCheckStatus), __FILE__, __LINE__); \
-            std::exit(EXIT_FAILURE);                                               \
+            ::velmosa::exitAfterFatalError();                                      \
         }                                                                          \
     } while (false)
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "program_exit.hpp"
 #include "velmosa_options.hpp"
 #include "velmosa_stdout.hpp"
 
@@ -30,5 +31,7 @@ int main(int argc, char** argv) {
     const int result = testing::UnitTest::GetInstance()->Run();
     // googletest's result does not know about rows that never reached an
     // output; a write failure ends the run with status 1.
-    return options->closeOutputs() ? result : EXIT_FAILURE;
+    const int status = options->closeOutputs() ? result : EXIT_FAILURE;
+    velmosa::noteExitBegun();
+    return status;
 }

@@ -8,6 +8,7 @@
 
 #include <velmosa/velmosa-version.hpp>
 
+#include "program_exit.hpp"
 #include "velmosa_stdout.hpp"
 
 namespace velmosa {
@@ -16,7 +17,7 @@ namespace {
 
 [[noreturn]] void commandLineError(const std::string& message, const char* usage) {
     std::cerr << message << std::endl << usage << std::endl;
-    std::exit(EXIT_FAILURE);
+    exitProgram(EXIT_FAILURE);
 }
 
 constexpr const char* kOmitUsage = "Usage: --omit *integer_mask*";

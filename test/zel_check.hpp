@@ -8,6 +8,8 @@
 #include <korsmi/korsmi.h>
 #include <zel/zel_runtime.h>
 
+#include "program_exit.hpp"
+
 // A failing GPU-runtime call ends the program.
 #define CHECK_ZEL_ERROR(expression)                                                        \
     do {                                                                                    \
@@ -16,7 +18,7 @@
             std::fprintf(stderr, "zel error: '%s'(%d) at %s:%d\n",                          \
                          zelGetErrorString(zelCheckStatus), static_cast<int>(zelCheckStatus), \
                          __FILE__, __LINE__);                                               \
-            std::exit(EXIT_FAILURE);                                                        \
+            ::velmosa::exitAfterFatalError();                                               \
         }                                                                                   \
     } while (false)
 

@@ -119,9 +119,10 @@ void ZelDevice::queryCurrentClock() {
     if (!CHECK_KORSMI_ERROR(korsmi_get_clk_freq(smiDeviceHandle, KORSMI_CLK_TYPE_SYS, &freq))) {
         return;
     }
-    // A current index outside the level list would read past the record;
-    // keep the property clock then, and also for a clock that does not fit an int.
-    if (freq.current < KORSMI_MAX_NUM_FREQUENCIES) {
+    // A current index outside the levels the library reports names no
+    // level (and past the record's capacity, no memory of it); keep the
+    // property clock then, and also for a clock that does not fit an int.
+    if (freq.current < freq.num_supported && freq.current < KORSMI_MAX_NUM_FREQUENCIES) {
         const uint64_t mhz = freq.frequency[freq.current] / 1000000u;
         if (mhz <= static_cast<uint64_t>(std::numeric_limits<int>::max())) {
             mCurFreqMhz = static_cast<int>(mhz);
@@ -135,7 +136,7 @@ bool ZelStaticDeviceGuard::testSupportedDevice() {
     const std::unique_ptr<ZelDevice>& device = LazySingleton<ZelDevice>::instance();
     if (device->getQorArch() == ZelDevice::UNSUPPORTED_ARCH || device->warpSize() == 0) {
         std::cerr << "Cannot proceed: unsupported host device detected. Exiting." << std::endl;
-        std::exit(EXIT_FAILURE);
+        exitProgram(EXIT_FAILURE);
     }
     return true;
 }

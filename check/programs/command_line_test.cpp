@@ -22,7 +22,7 @@ RunResult runIn(const std::string& directory, const std::vector<std::string>& ar
 }
 
 RunResult run(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {}) {
-    return runIn(check::makeTempDirectory(), args, env);
+    return runIn("", args, env);
 }
 
 // The probe rows written to an output, header included.
@@ -77,7 +77,8 @@ TEST(CommandLine, VersionIsPrintedAtOnceAndTheRunGoesOn) {
     EXPECT_EQ(failed.out, "Velmosa Version: 2.2.2\n");
 
     // A value option consumes the next argument: a file named -v, no version.
-    const std::string directory = check::makeTempDirectory();
+    const check::TempDirectory scratch;
+    const std::string& directory = scratch.path();
     const RunResult consumed = runIn(directory, {"-os", "-v", "--gtest_filter=ProbeDevice.*"});
     EXPECT_EQ(consumed.exitCode, 0);
     EXPECT_EQ(consumed.out.find("Velmosa Version"), std::string::npos);
@@ -132,7 +133,8 @@ TEST(CommandLine, EmulationOptionSelectsSuites) {
 }
 
 TEST(CommandLine, ResultsFileIsTheLastNamedAndGetsEveryRow) {
-    const std::string directory = check::makeTempDirectory();
+    const check::TempDirectory scratch;
+    const std::string& directory = scratch.path();
     const RunResult result = runIn(directory, {"-os", "a.csv", "--output_stream", "b.csv", "--omit", "8",
                                                "--gtest_filter=ProbeTests/ProbeTest.RunKernel/*"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
@@ -146,7 +148,8 @@ TEST(CommandLine, ResultsFileIsTheLastNamedAndGetsEveryRow) {
 }
 
 TEST(CommandLine, ResultsFileEdgeCases) {
-    const std::string directory = check::makeTempDirectory();
+    const check::TempDirectory scratch;
+    const std::string& directory = scratch.path();
     // Created (empty) even when no row is written; truncated if it existed.
     {
         std::ofstream old(directory + "/empty.csv");
@@ -219,7 +222,8 @@ TEST(CommandLine, ResultsFileOverItsSizeLimitKeepsWhatWasWritten) {
     std::string expected;
     for (const std::string& row : kKernelRows) expected += row + "\n";
     RunOptions options;
-    options.workingDirectory = check::makeTempDirectory();
+    const check::TempDirectory scratch;
+    options.workingDirectory = scratch.path();
     options.stdoutPath = "/dev/null";
     // The header, two rows and part of the third; the error line fits too.
     options.fileSizeLimit = 100;
@@ -234,7 +238,8 @@ TEST(CommandLine, ClosedStandardDescriptorsAreNotTakenByTheResultsFile) {
     for (const std::vector<int>& fds : closed) {
         SCOPED_TRACE(testing::PrintToString(fds));
         RunOptions options;
-        options.workingDirectory = check::makeTempDirectory();
+        const check::TempDirectory scratch;
+        options.workingDirectory = scratch.path();
         options.closedDescriptors = fds;
         const RunResult result = check::runProgram(PROBE_PROGRAM, {"-os", "x.csv", kKernelFilter}, options);
         EXPECT_EQ(result.exitCode, 0) << result.err;

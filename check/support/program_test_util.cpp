@@ -81,8 +81,8 @@ namespace {
 
 std::string errorLine(const char* library, const std::string& text, int code,
                       const std::string& relative, const std::string& needle) {
-    return std::string(library) + " error: '" + text + "'(" + std::to_string(code) + ") at " +
-           sourcePath(relative) + ":" + std::to_string(lineOf(relative, needle));
+    return std::string(library) + " error: '" + text + "'(" + std::to_string(code) + ") at " + relative +
+           ":" + std::to_string(lineOf(relative, needle));
 }
 
 }  // namespace

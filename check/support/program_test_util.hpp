@@ -17,7 +17,8 @@ std::vector<std::string> listedTests(const std::string& listing, bool withParams
 std::string sourcePath(const std::string& relative);
 int lineOf(const std::string& relative, const std::string& needle);
 
-// "zel error: 'TEXT'(CODE) at FILE:LINE" for a check in a source file.
+// "zel error: 'TEXT'(CODE) at FILE:LINE" for a check in a source file; the
+// programs name their sources by their path in the source tree.
 std::string zelErrorLine(const std::string& text, int code, const std::string& relative,
                          const std::string& needle);
 // The ", "-separated fields of a result row.

@@ -6,10 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -20,24 +24,38 @@ namespace check {
 namespace {
 
 bool isPlatformVariable(const std::string& entry) {
-    for (const char* prefix : {"KORZEL_", "KORSMI_", "GTEST_"}) {
+    for (const char* prefix : kPlatformVariablePrefixes) {
         if (entry.rfind(prefix, 0) == 0) return true;
     }
     return false;
 }
 
-}  // namespace
-
-std::string makeTempDirectory() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/velmosa-check-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (mkdtemp(buffer.data()) == nullptr) {
-        throw std::runtime_error("cannot create a temporary directory");
+// In the child: closes every descriptor from 3 on except those in `kept`
+// (sorted), and clears close-on-exec on the kept ones.
+bool closeOtherDescriptors(const std::vector<int>& kept) {
+    unsigned first = 3;
+    for (const int fd : kept) {
+        if (fd < int(first)) continue;
+        if (unsigned(fd) > first && close_range(first, unsigned(fd) - 1, 0) != 0) return false;
+        const int flags = fcntl(fd, F_GETFD);
+        if (flags < 0 || fcntl(fd, F_SETFD, flags & ~FD_CLOEXEC) != 0) return false;
+        first = unsigned(fd) + 1;
     }
-    return buffer.data();
+    return close_range(first, UINT_MAX, 0) == 0;
 }
+
+// Waits for the child, again when a signal interrupts the wait.
+int waitForExit(pid_t child) {
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) {
+            throw std::runtime_error(std::string("waitpid failed: ") + std::strerror(errno));
+        }
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -62,11 +80,12 @@ std::vector<std::string> lines(const std::string& text) {
 
 RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
                      const RunOptions& options) {
-    const std::string directory =
-        options.workingDirectory.empty() ? makeTempDirectory() : options.workingDirectory;
-    const std::string captureDirectory = makeTempDirectory();
-    const std::string outPath = captureDirectory + "/stdout";
-    const std::string errPath = captureDirectory + "/stderr";
+    std::optional<TempDirectory> ownDirectory;
+    if (options.workingDirectory.empty()) ownDirectory.emplace();
+    const std::string directory = ownDirectory ? ownDirectory->path() : options.workingDirectory;
+    const TempDirectory capture;
+    const std::string outPath = capture.file("stdout");
+    const std::string errPath = capture.file("stderr");
 
     std::vector<std::string> environment;
     for (char** entry = environ; *entry != nullptr; ++entry) {
@@ -83,23 +102,26 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
     std::vector<char*> envp;
     for (std::string& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
+    std::vector<int> inherited = options.inheritedDescriptors;
+    std::sort(inherited.begin(), inherited.end());
 
     const pid_t child = fork();
     if (child < 0) {
-        throw std::runtime_error("fork failed");
+        throw std::runtime_error(std::string("fork failed: ") + std::strerror(errno));
     }
     if (child == 0) {
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int in = open("/dev/null", O_RDONLY);
+        // Opened close-on-exec: only their copies on 0, 1 and 2 reach the program.
+        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
         if (out < 0 || err < 0 || in < 0 || chdir(directory.c_str()) != 0) _exit(126);
-        dup2(in, 0);
-        dup2(out, 1);
-        dup2(err, 2);
+        if (dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
         if (!options.stdoutPath.empty()) {
-            const int redirected = open(options.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int redirected =
+                open(options.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
             if (redirected < 0 || dup2(redirected, 1) < 0) _exit(126);
         }
+        if (!closeOtherDescriptors(inherited)) _exit(126);
         for (const int fd : options.closedDescriptors) close(fd);
         if (options.fileSizeLimit >= 0) {
             signal(SIGXFSZ, SIG_IGN);
@@ -110,15 +132,10 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
         _exit(127);
     }
 
-    int status = 0;
-    waitpid(child, &status, 0);
     RunResult result;
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.exitCode = waitForExit(child);
     result.out = readFile(outPath);
     result.err = readFile(errPath);
-    unlink(outPath.c_str());
-    unlink(errPath.c_str());
-    rmdir(captureDirectory.c_str());
     return result;
 }
 

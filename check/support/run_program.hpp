@@ -1,10 +1,14 @@
 // Runs a program as a child process with a chosen environment and working
 // directory, capturing its standard output, standard error and exit status.
+// Nothing it creates outlives the call. A failure of the runner itself
+// (fork, waitpid, the capture files) throws std::runtime_error.
 #pragma once
 
 #include <map>
 #include <string>
 #include <vector>
+
+#include "temp_directory.hpp"
 
 namespace check {
 
@@ -14,21 +18,28 @@ struct RunResult {
     std::string err;
 };
 
+// Prefixes of the variables that steer the emulated platform and
+// googletest. None reaches a program from the environment of the test: a
+// test sets what it wants in RunOptions::env.
+inline constexpr const char* kPlatformVariablePrefixes[] = {"KORZEL_", "KORSMI_", "VANTOR_", "GTEST_"};
+
 struct RunOptions {
     // Variables set for the child on top of the parent's environment, from
-    // which every KORZEL_*, KORSMI_* and GTEST_* variable is removed first.
+    // which every variable with one of kPlatformVariablePrefixes is removed.
     std::map<std::string, std::string> env;
-    std::string workingDirectory;  // empty: a fresh temporary directory
+    // Empty: a fresh temporary directory, removed with its contents once the
+    // program has ended.
+    std::string workingDirectory;
     std::string stdoutPath;        // empty: captured in RunResult::out
     std::vector<int> closedDescriptors;  // of 0, 1 and 2, closed in the child
+    // Descriptors of the test, beyond 0, 1 and 2, that the child inherits;
+    // every other one is closed in the child.
+    std::vector<int> inheritedDescriptors;
     long long fileSizeLimit = -1;  // bytes, with SIGXFSZ ignored; negative: none
 };
 
 RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
                      const RunOptions& options = {});
-
-// A fresh empty directory under the system's temporary directory.
-std::string makeTempDirectory();
 
 std::string readFile(const std::string& path);
 bool fileExists(const std::string& path);

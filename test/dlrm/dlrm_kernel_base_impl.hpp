@@ -22,6 +22,12 @@ inline bool isLumeFamily(ZelDevice::zelQorArch_t arch) { return kTargets.isOfFam
 
 inline bool isPyraFamily(ZelDevice::zelQorArch_t arch) { return kTargets.isOfFamily(arch, TargetFamily::Pyra); }
 
+// GFlop of one case: 2 x (m x n) x b x k x 1e-9, with m x n formed in 64
+// bits (it passes 2^32 from m = n = 65536 on) and the rest in double.
+inline double problemGFlops(uint32_t m, uint32_t n, uint32_t b, uint32_t k) {
+    return 2.0 * static_cast<double>(uint64_t(m) * n) * b * k * 1e-9;
+}
+
 }  // namespace detail
 
 template <uint32_t TileSize, typename DataT>
@@ -238,7 +244,7 @@ void DlrmKernelBase<TileSize, DataT>::exec() {
     const double peak = LazySingleton<ZelDevice>::instance()->peakGFlopsPerSec<DataT>();
     mElapsedTimeMs = static_cast<double>(timeMs);
     const uint32_t n = passDirection == DlrmDirection_t::Forward ? mM : mK;
-    mTotalGFlops = 2.0 * static_cast<double>(mM * n) * mB * mK * 1e-9;
+    mTotalGFlops = detail::problemGFlops(mM, n, mB, mK);
     mMeasuredTFlopsPerSec = mRepeats * (mTotalGFlops / mElapsedTimeMs);
     mEfficiency = detail::efficiencyPercent(mMeasuredTFlopsPerSec, peak);
 

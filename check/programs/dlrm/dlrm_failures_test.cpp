@@ -122,7 +122,8 @@ TEST(DlrmFailures, LostRowsOnStandardOutputEndWithStatus1) {
     for (const Program& program : dlrm_runs::programs()) {
         SCOPED_TRACE(program.name);
         check::RunOptions options;
-        options.workingDirectory = check::makeTempDirectory();
+        const check::TempDirectory scratch;
+        options.workingDirectory = scratch.path();
         options.stdoutPath = "/dev/full";
         const check::RunResult result =
             check::runProgram(program.path, {"--emulation", "smoke", "-os", "x.csv"}, options);

@@ -123,7 +123,8 @@ TEST(DlrmPrograms, LdsStagedKernelsThatNeedMoreSharedMemoryThanTheDeviceHasAreSk
 TEST(DlrmPrograms, ResultsFileAndOmitMaskChangeNothing) {
     for (const Program& program : dlrm_runs::programs()) {
         SCOPED_TRACE(program.name);
-        const std::string directory = check::makeTempDirectory();
+        const check::TempDirectory scratch;
+        const std::string& directory = scratch.path();
         const std::string file = directory + "/rows.csv";
         const check::RunResult plain = dlrm_runs::run(program, {"--emulation", "smoke"}, {});
         const check::RunResult options =

@@ -114,7 +114,8 @@ const std::vector<std::string> kWave64Table = {
 };
 
 TEST(GemmProgram, TableOnStandardOutputAndInTheResultsFile) {
-    const std::string directory = check::makeTempDirectory();
+    const check::TempDirectory scratch;
+    const std::string& directory = scratch.path();
     const RunResult result = runProbe({"-os", "results.csv"}, {}, directory);
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err, "");
@@ -134,7 +135,8 @@ TEST(GemmProgram, TableOnStandardOutputAndInTheResultsFile) {
 // five reference runs 0.625 ms (0.004194 TFlop/s); the peak is the input
 // type's multiplier in MFlop/s.
 TEST(GemmProgram, FiguresOnTheFixedClock) {
-    const std::string directory = check::makeTempDirectory();
+    const check::TempDirectory scratch;
+    const std::string& directory = scratch.path();
     const RunResult result = runProbe(
         {filter("Probe/ProbeTypes.*/3:Probe/ProbeTypes.*/1:Probe/ProbeFp8Late.*"), "-os",
          "results.csv"},
@@ -199,7 +201,8 @@ TEST(GemmProgram, OmitFlags) {
     };
     for (const OmitCase& c : omitCases) {
         SCOPED_TRACE(c.label);
-        const std::string directory = check::makeTempDirectory();
+        const check::TempDirectory scratch;
+        const std::string& directory = scratch.path();
         std::vector<std::string> args = c.options;
         args.push_back(cases);
         if (c.withFile) args.insert(args.end(), {"-os", "table.csv"});
@@ -360,7 +363,8 @@ TEST(GemmProgram, EfficiencyAgainstTheDevicePeak) {
 // googletest's own text of a parameter, as its JSON listing holds it, with
 // the escapes of "/" and of line ends undone.
 std::string listedParameters(const std::string& pattern) {
-    const std::string directory = check::makeTempDirectory();
+    const check::TempDirectory scratch;
+    const std::string& directory = scratch.path();
     const RunResult result = runProbe(
         {"--gtest_list_tests", filter(pattern), "--gtest_output=json:list.json"}, {}, directory);
     EXPECT_EQ(result.exitCode, 0) << result.err;
@@ -391,7 +395,7 @@ std::string vantorErrorLine(const std::string& needle) {
     const char* file = "test/gemm/gemm_reference.cpp";
     return std::string("Vantor error: '") + vantor_status_to_string(vantor_status_internal_error) +
            "'(" + std::to_string(int(vantor_status_internal_error)) + ") at " +
-           check::sourcePath(file) + ":" + std::to_string(check::lineOf(file, needle));
+           file + ":" + std::to_string(check::lineOf(file, needle));
 }
 
 std::string timingErrorLine(zelError_t status, const std::string& needle) {

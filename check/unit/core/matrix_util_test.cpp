@@ -48,6 +48,33 @@ TEST(MatrixUtil, LaunchGeometry) {
     }
 }
 
+// Past 2^32 elements the count and the block count stay exact. Nothing is
+// allocated: the fill kernel refuses a null matrix before it writes, and
+// the launch log still shows the grid asked for.
+TEST(MatrixUtil, GeometryPastFourGigaElements) {
+    const std::vector<GeometryCase> cases = {
+        // 65536 x 65537 = 2^32 + 2^16: 32-bit counts would give 64 blocks.
+        {65536, 65537, 0, dim3(4194368, 1, 1)},
+        {65537, 65536, 5, dim3(4194368, 1, 5)},
+        // 2^32 - 1 elements fit 32 bits, but rounding up to blocks does not.
+        {4294967295u, 1, 0, dim3(4194304, 1, 1)},
+    };
+    for (const GeometryCase& c : cases) {
+        zel_emulation::clearLaunches();
+        if (c.b == 0) {
+            velmosa::MatrixUtil<velmosa::row_major>::fillLaunchKernel<float>(nullptr, c.m, c.n);
+            velmosa::MatrixUtil<velmosa::col_major>::fillValLaunchKernel<int>(nullptr, c.m, c.n, 3);
+        } else {
+            velmosa::MatrixUtil<velmosa::row_major>::fillLaunchKernel<_Float16>(nullptr, c.m, c.n, c.b);
+        }
+        for (const zel_emulation::LaunchRecord& launch : zel_emulation::launches()) {
+            EXPECT_EQ(launch.grid.x, c.grid.x) << c.m << "x" << c.n;
+            EXPECT_EQ(launch.grid.z, c.grid.z);
+        }
+        EXPECT_EQ(zel_emulation::launches().size(), c.b == 0 ? 2u : 1u);
+    }
+}
+
 template <typename T>
 std::vector<T> readBack(const T* device, size_t count) {
     std::vector<T> host(count);

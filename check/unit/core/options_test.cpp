@@ -6,6 +6,7 @@
 
 #include <velmosa/velmosa-version.hpp>
 
+#include "temp_directory.hpp"
 #include "velmosa_options.hpp"
 
 namespace {
@@ -74,7 +75,8 @@ TEST(VelmosaOptions, EmulationLevels) {
 }
 
 TEST(VelmosaOptions, ResultsStreamOpensAfterTheLastName) {
-    const std::string directory = testing::TempDir();
+    const check::TempDirectory scratch;
+    const std::string directory = scratch.path() + "/";
     VelmosaOptions options;
     EXPECT_FALSE(options.ostream().isOpen());
     parse(options, {"-os", directory + "velmosa_first.csv", "--output_stream", directory + "velmosa_last.csv"});

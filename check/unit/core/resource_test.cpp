@@ -67,7 +67,7 @@ TEST(ZelResource, FailedAllocationIsFatal) {
             zel_emulation::setFaults("zelMalloc");
             velmosa::ZelResource::allocDevice<float>(16);
         },
-        testing::ExitedWithCode(1), "zel error: 'out of memory'\\(2\\) at .*zel_resource_impl.hpp:[0-9]+");
+        testing::ExitedWithCode(1), "zel error: 'out of memory'\\(2\\) at test/zel_resource_impl.hpp:[0-9]+");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <korsmi/emulation.h>
 #include <zel/emulation.h>
 
 #include "performance.hpp"
@@ -115,6 +116,30 @@ TEST_F(EmulatedDevice, LargePciDomainsAreQueried) {
         EXPECT_EQ(device.maxFreqMhz(), 1999);
         EXPECT_EQ(device.curFreqMhz(), 1999);
     }
+}
+
+struct LevelCase {
+    int level;  // reported as current; -1: the library's own (2)
+    int curMhz;
+};
+
+// The current level picks the clock only when it is one of the levels the
+// library reports (4 here: 1050, 1575, 2100 and 2625 MHz); any other keeps
+// the property clock, as a failed query does, however large the record.
+TEST_F(EmulatedDevice, CurrentClockLevelMustBeOneReported) {
+    const std::vector<LevelCase> cases = {
+        {-1, 2100}, {0, 1050}, {3, 2625}, {4, 1999}, {32, 1999}, {33, 1999}, {-2, 1999},
+    };
+    for (const LevelCase& c : cases) {
+        SCOPED_TRACE(c.level);
+        std::string error;
+        ASSERT_TRUE(korsmi_emulation::configure({{"KORSMI_CLOCK_HZ", "2100000000"}}, &error)) << error;
+        if (c.level != -1) korsmi_emulation::reportClockLevel(static_cast<uint32_t>(c.level));
+        const ZelDevice device = makeDevice({{"KORZEL_CLOCK_KHZ", "1999999"}});
+        EXPECT_EQ(device.maxFreqMhz(), 1999);
+        EXPECT_EQ(device.curFreqMhz(), c.curMhz);
+    }
+    korsmi_emulation::configure({});
 }
 
 TEST(Performance, TeraFlopsPerSecond) {

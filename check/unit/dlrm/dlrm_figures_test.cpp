@@ -52,4 +52,14 @@ TEST(DlrmFigures, RowsOnTheFixedClock) {
         "32, f16, Backwards, 32, 64, 2, 2.5, 0.000524288, 0.00104858, 102, BENCH");
 }
 
+// The work of a case whose M x M (forward) or M x K (backward) passes 2^32,
+// figured without running it: in 32 bits 65536 x 65536 would be 0.
+TEST(DlrmFigures, ProblemSizePastFourGigaProducts) {
+    using velmosa::detail::problemGFlops;
+    EXPECT_DOUBLE_EQ(problemGFlops(65536, 65536, 2, 16), 2.0 * 4294967296.0 * 2 * 16 * 1e-9);
+    EXPECT_DOUBLE_EQ(problemGFlops(65536, 65537, 1, 65537), 2.0 * 4295032832.0 * 65537 * 1e-9);
+    // The largest catalogue case keeps its figure.
+    EXPECT_DOUBLE_EQ(problemGFlops(1024, 1024, 64, 1024), 137.438953472);
+}
+
 }  // namespace

@@ -163,7 +163,7 @@ TEST(DlrmExecDeathTest, ShapeWithoutAnLdsInstanceEndsTheProgramAtItsLaunch) {
     kernel.setup(ProblemParams{{96, 1}, {32, 32, 1}, DlrmDirection_t::Forward});
     ASSERT_TRUE(kernel.mRunFlag);
     EXPECT_EXIT(kernel.exec(), testing::ExitedWithCode(1),
-                "zel error: 'invalid device function'\\(98\\) at .*dlrm_kernel_base_impl.hpp:[0-9]+\n");
+                "zel error: 'invalid device function'\\(98\\) at test/dlrm/dlrm_kernel_base_impl.hpp:[0-9]+\n");
 }
 
 struct EfficiencyCase {

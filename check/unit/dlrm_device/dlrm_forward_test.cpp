@@ -124,6 +124,17 @@ TYPED_TEST(DlrmForward, BuffersWithoutGapsAreNotReadOrWrittenPastTheirEnd) {
     }
 }
 
+// A half-precision launch converts as many samples together as its kept
+// staging of 2^24 floats holds: 65536 samples of 16 x 16 here. A batch of
+// one such group and three samples more checks that every group reads and
+// writes its own samples.
+using DlrmForwardHalf = DlrmForward<Variant<_Float16, 16, false>>;
+TEST_F(DlrmForwardHalf, BatchPastTheKeptStagingIsConvertedInGroups) {
+    useDevice("tarnc");
+    const Problem p{16, 16, (1u << 24) / (16 * 16) + 3};
+    runAndCheck(p, forwardGrid(p, 16, 2 * waveSize(), waveSize()), {p.m, p.m, p.b});
+}
+
 TEST(DlrmForwardLaunch, PlainLaunchRunsTheRegisteredInstance) {
     const Problem p{16, 16, 2};
     const auto inputHost = smallIntegers<float>(size_t(p.b) * p.inputOffset(), 7);

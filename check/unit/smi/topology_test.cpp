@@ -1,7 +1,12 @@
 // Topology walk, PCI addresses and clock levels of the emulated processors.
 #include <set>
+#include <string>
 
 #include <zel/emulation.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "smi_fixture.hpp"
 
@@ -122,6 +127,30 @@ TEST_F(Topology, HandlesOfAnEarlierConfigurationAreRejected) {
     korsmi_bdf_t bdf{};
     EXPECT_EQ(korsmi_get_processor_handles(oldSocket, &count, nullptr), KORSMI_STATUS_INVAL);
     EXPECT_EQ(korsmi_get_gpu_device_bdf(oldProcessor, &bdf), KORSMI_STATUS_INVAL);
+
+    // Still rejected configurations later, when the old topology's memory
+    // may long have been reused.
+    for (int i = 0; i < 4; ++i) configure({{"KORSMI_SOCKETS", "2"}});
+    ASSERT_EQ(korsmi_init(KORSMI_INIT_KOR_GPUS), KORSMI_STATUS_SUCCESS);
+    EXPECT_EQ(korsmi_get_processor_handles(oldSocket, &count, nullptr), KORSMI_STATUS_INVAL);
+    EXPECT_EQ(korsmi_get_gpu_device_bdf(oldProcessor, &bdf), KORSMI_STATUS_INVAL);
+}
+
+// The platform libraries are not instrumented, but their allocations go
+// through the sanitizer's allocator all the same; a topology that nothing
+// points at any more is a leak the checker finds here, in this test.
+TEST_F(Topology, ReconfigurationReleasesTheOldTopology) {
+#if defined(__SANITIZE_ADDRESS__)
+    for (const char* sockets : {"1", "3", "64", "2"}) {
+        configure({{"KORSMI_SOCKETS", sockets}, {"KORSMI_PROCESSORS", "5"}});
+        ASSERT_EQ(korsmi_init(KORSMI_INIT_KOR_GPUS), KORSMI_STATUS_SUCCESS);
+        ASSERT_EQ(allProcessors().size(), 5u * std::stoul(sockets));
+    }
+    configure({});
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "see the leak report on standard error";
+#else
+    GTEST_SKIP() << "needs the address sanitizer's leak checker";
+#endif
 }
 
 TEST_F(Topology, PciOverrideMovesTheGpuOnly) {

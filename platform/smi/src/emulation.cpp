@@ -25,6 +25,12 @@ int callCount(const std::string& operation) {
     return it == s.callCounts.end() ? 0 : int(it->second);
 }
 
+void reportClockLevel(uint32_t index) {
+    korsmi_impl::State& s = korsmi_impl::state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.reportedClockLevel = index;
+}
+
 bool initialised() {
     korsmi_impl::State& s = korsmi_impl::state();
     std::lock_guard<std::mutex> lock(s.mutex);

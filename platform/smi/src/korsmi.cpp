@@ -64,7 +64,7 @@ korsmi_status_t korsmi_get_socket_handles(uint32_t* socket_count,
         return KORSMI_STATUS_SUCCESS;
     }
     const uint32_t filled = std::min<uint32_t>(*socket_count, uint32_t(sockets.size()));
-    for (uint32_t i = 0; i < filled; ++i) socket_handles[i] = sockets[i];
+    for (uint32_t i = 0; i < filled; ++i) socket_handles[i] = sockets[i].handle;
     *socket_count = filled;
     return KORSMI_STATUS_SUCCESS;
 }
@@ -82,7 +82,7 @@ korsmi_status_t korsmi_get_processor_handles(korsmi_socket_handle socket_handle,
         return KORSMI_STATUS_SUCCESS;
     }
     const uint32_t filled = std::min<uint32_t>(*processor_count, uint32_t(processors.size()));
-    for (uint32_t i = 0; i < filled; ++i) processor_handles[i] = processors[i];
+    for (uint32_t i = 0; i < filled; ++i) processor_handles[i] = s.topology->processors[processors[i]].handle;
     *processor_count = filled;
     return KORSMI_STATUS_SUCCESS;
 }
@@ -116,6 +116,7 @@ korsmi_status_t korsmi_get_clk_freq(korsmi_processor_handle processor_handle,
     *f = korsmi_frequencies_t{};
     f->has_deep_sleep = false;
     f->num_supported = clockLevels(current, f->frequency, &f->current);
+    if (s.reportedClockLevel) f->current = *s.reportedClockLevel;
     return KORSMI_STATUS_SUCCESS;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 
 #include <zel/emulation.h>
 
@@ -10,18 +11,26 @@ namespace korsmi_impl {
 
 namespace {
 
-Topology* buildTopology(uint32_t sockets, uint32_t processorsPerSocket) {
-    auto* topology = new Topology;
+// Handles: the configuration's number above the low 16 bits, then a bit
+// for processors, then the index plus one (at most 64 x 64 processors), so
+// no handle is null and none repeats across configurations.
+void* handleOf(uint64_t configuration, bool isProcessor, uint32_t index) {
+    const uint64_t token = (configuration << 16) | (uint64_t(isProcessor) << 15) | (uint64_t(index) + 1);
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(token));
+}
+
+std::unique_ptr<const Topology> buildTopology(uint64_t configuration, uint32_t sockets,
+                                              uint32_t processorsPerSocket) {
+    auto topology = std::make_unique<Topology>();
     const uint32_t total = sockets * processorsPerSocket;
     for (uint32_t s = 0; s < sockets; ++s) {
-        auto* socket = new Socket;
+        Socket socket{handleOf(configuration, false, s), {}};
         for (uint32_t p = 0; p < processorsPerSocket; ++p) {
             const uint32_t index = s * processorsPerSocket + p;
-            auto* processor = new Processor{index, index + 1 == total};
-            socket->processors.push_back(processor);
-            topology->processors.push_back(processor);
+            topology->processors.push_back(Processor{index, index + 1 == total, handleOf(configuration, true, index)});
+            socket.processors.push_back(index);
         }
-        topology->sockets.push_back(socket);
+        topology->sockets.push_back(std::move(socket));
     }
     return topology;
 }
@@ -41,19 +50,22 @@ State* createState() {
 }  // namespace
 
 const Socket* Topology::findSocket(const void* handle) const {
-    const auto it = std::find(sockets.begin(), sockets.end(), handle);
-    return it == sockets.end() ? nullptr : *it;
+    const auto it = std::find_if(sockets.begin(), sockets.end(),
+                                 [handle](const Socket& socket) { return socket.handle == handle; });
+    return it == sockets.end() ? nullptr : &*it;
 }
 
 const Processor* Topology::findProcessor(const void* handle) const {
-    const auto it = std::find(processors.begin(), processors.end(), handle);
-    return it == processors.end() ? nullptr : *it;
+    const auto it = std::find_if(processors.begin(), processors.end(),
+                                 [handle](const Processor& processor) { return processor.handle == handle; });
+    return it == processors.end() ? nullptr : &*it;
 }
 
 void State::apply(const Config& newConfig) {
     config = newConfig;
-    topology = buildTopology(config.sockets, config.processorsPerSocket);
+    topology = buildTopology(++configurations, config.sockets, config.processorsPerSocket);
     initialised = false;
+    reportedClockLevel.reset();
     callCounts.clear();
 }
 

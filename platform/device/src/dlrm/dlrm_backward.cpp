@@ -44,21 +44,28 @@ zelError_t backward(const zelKernelContext& context, uint64_t blockRows) {
         return zelErrorLaunchFailure;
     }
 
-    // X and the covered rows of S, as float: converted once per launch.
-    const dlrm::FloatSamples x =
-        dlrm::asFloatSamples(input, cover.samples, inputOffset, m, k, dlrm::Staging::Input);
-    const dlrm::FloatSamples s =
-        dlrm::asFloatSamples(acc, cover.samples, accOffset, rows, m, dlrm::Staging::Accumulator);
-    // grad = S * X over the covered rows and columns, a row block a task.
-    dlrm::forEachRowBlock(cover.samples, rows, [&](uint64_t z, uint64_t r0, uint64_t r1) {
-        dlrm::product(r1 - r0, cols, m, s.sample(z) + r0 * m, m, x.sample(z), k, false,
-                      dlrm::kEngineType<T>, grad + z * inputOffset + r0 * k, k);
-        // The blocks of the first row pass the bottom features' gradient through.
-        if (r0 == 0) {
-            const T* passThrough = upstream + z * upstreamOffset + dlrm::triangleSize(m);
-            std::copy(passThrough, passThrough + cols, bottomGrad + z * k);
-        }
-    });
+    // X and the covered rows of S, as float: converted once per launch, as
+    // many samples together as the kept staging holds.
+    const uint64_t group =
+        dlrm::samplesPerConversion<T>(cover.samples, std::max(m * k, rows * m));
+    for (uint64_t z0 = 0; z0 < cover.samples; z0 += group) {
+        const uint64_t count = std::min(group, cover.samples - z0);
+        const dlrm::FloatSamples x =
+            dlrm::asFloatSamples(input + z0 * inputOffset, count, inputOffset, m, k, dlrm::Staging::Input);
+        const dlrm::FloatSamples s = dlrm::asFloatSamples(acc + z0 * accOffset, count, accOffset, rows, m,
+                                                          dlrm::Staging::Accumulator);
+        // grad = S * X over the covered rows and columns, a row block a task.
+        dlrm::forEachRowBlock(count, rows, [&](uint64_t zg, uint64_t r0, uint64_t r1) {
+            const uint64_t z = z0 + zg;
+            dlrm::product(r1 - r0, cols, m, s.sample(zg) + r0 * m, m, x.sample(zg), k, false,
+                          dlrm::kEngineType<T>, grad + z * inputOffset + r0 * k, k);
+            // The blocks of the first row pass the bottom features' gradient through.
+            if (r0 == 0) {
+                const T* passThrough = upstream + z * upstreamOffset + dlrm::triangleSize(m);
+                std::copy(passThrough, passThrough + cols, bottomGrad + z * k);
+            }
+        });
+    }
     return zelSuccess;
 }
 

@@ -55,16 +55,20 @@ zelError_t forward(const zelKernelContext& context, uint64_t blockRows) {
     const uint64_t rows = cover.rows, cols = cover.cols;
     // A whole accumulator is symmetric: only its lower triangle is computed.
     const bool symmetric = rows == m && cols == m;
-    const dlrm::FloatSamples x = dlrm::asFloatSamples(
-        input, cover.samples, inputOffset, std::max(rows, cols), k, dlrm::Staging::Input);
-
-    // acc = X * X^T over the covered rows and columns, a row block a task.
-    dlrm::forEachRowBlock(cover.samples, rows, [&](uint64_t z, uint64_t r0, uint64_t r1) {
-        const float* xs = x.sample(z);
-        const uint64_t n = symmetric ? r1 : cols;
-        dlrm::product(r1 - r0, n, k, xs + r0 * k, k, xs, k, true, host_gemm::Type::F32,
-                      acc + z * accOffset + r0 * m, m);
-    });
+    const uint64_t staged = std::max(rows, cols);
+    const uint64_t group = dlrm::samplesPerConversion<T>(cover.samples, staged * k);
+    for (uint64_t z0 = 0; z0 < cover.samples; z0 += group) {
+        const uint64_t count = std::min(group, cover.samples - z0);
+        const dlrm::FloatSamples x = dlrm::asFloatSamples(input + z0 * inputOffset, count, inputOffset,
+                                                          staged, k, dlrm::Staging::Input);
+        // acc = X * X^T over the covered rows and columns, a row block a task.
+        dlrm::forEachRowBlock(count, rows, [&](uint64_t z, uint64_t r0, uint64_t r1) {
+            const float* xs = x.sample(z);
+            const uint64_t n = symmetric ? r1 : cols;
+            dlrm::product(r1 - r0, n, k, xs + r0 * k, k, xs, k, true, host_gemm::Type::F32,
+                          acc + (z0 + z) * accOffset + r0 * m, m);
+        });
+    }
     // Then the upper triangle and the packed output from the finished products.
     dlrm::forEachRowBlock(cover.samples, rows, [&](uint64_t z, uint64_t r0, uint64_t r1) {
         float* a = acc + z * accOffset;

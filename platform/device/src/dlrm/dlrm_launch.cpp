@@ -50,8 +50,13 @@ FloatSamples asFloatSamples(const float* samples, uint64_t, uint64_t offset, uin
 
 namespace {
 
-// Uninitialised floats of the calling thread, grown as needed and kept.
-float* staging(Staging role, uint64_t count) {
+// Uninitialised floats: of the calling thread, grown as needed and kept,
+// up to kKeptStagingFloats; past that, `owned` for the caller alone.
+float* staging(Staging role, uint64_t count, std::unique_ptr<float[]>& owned) {
+    if (count > kKeptStagingFloats) {
+        owned.reset(new float[count]);
+        return owned.get();
+    }
     struct Buffer {
         std::unique_ptr<float[]> data;
         uint64_t size = 0;
@@ -75,7 +80,7 @@ FloatSamples asFloatSamples(const _Float16* samples, uint64_t count, uint64_t of
                             uint64_t cols, Staging role) {
     FloatSamples copy;
     copy.stride = rows * cols;
-    float* const out = staging(role, count * copy.stride);
+    float* const out = staging(role, count * copy.stride, copy.owned);
     copy.base = out;
     zel_emulation::parallelFor(
         count * rows,

@@ -1,7 +1,9 @@
 // Launch admission and element handling common to the DLRM kernels.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 
 #include <host_gemm/host_gemm.hpp>
@@ -42,19 +44,35 @@ zelError_t visitElement(ElementKind kind, Visitor&& visitor) {
 
 // Rows [0, rows) x cols of row-major samples `offset` elements apart, as
 // float: a view of the samples themselves for float, a copy converted once
-// per launch (sample z at z * rows * cols) for _Float16. The copy lives in
-// storage of the launching thread kept for its next launch, one per role,
-// and stays valid until the next conversion of the same role on that thread.
+// per launch (sample z at z * rows * cols) for _Float16. A copy of at most
+// kKeptStagingFloats lives in storage of the launching thread kept for its
+// next launch, one per role, and stays valid until the next conversion of
+// the same role on that thread; a larger one is owned by the result and
+// goes with it.
 enum class Staging { Input, Accumulator };
+inline constexpr uint64_t kKeptStagingFloats = uint64_t(1) << 24;  // 64 MiB a role
 struct FloatSamples {
     const float* base = nullptr;
     uint64_t stride = 0;
+    std::unique_ptr<float[]> owned;
     const float* sample(uint64_t z) const { return base + z * stride; }
 };
 FloatSamples asFloatSamples(const float* samples, uint64_t count, uint64_t offset, uint64_t rows,
                             uint64_t cols, Staging role);
 FloatSamples asFloatSamples(const _Float16* samples, uint64_t count, uint64_t offset,
                             uint64_t rows, uint64_t cols, Staging role);
+
+// Samples a launch converts together when one sample takes
+// `floatsPerSample` floats of a role's staging: as many as the kept staging
+// holds, at least one; float samples need no copy and go all at once.
+template <typename T>
+uint64_t samplesPerConversion(uint64_t samples, uint64_t floatsPerSample) {
+    if constexpr (std::is_same_v<T, float>) {
+        return samples;
+    } else {
+        return std::max<uint64_t>(1, kKeptStagingFloats / std::max<uint64_t>(1, floatsPerSample));
+    }
+}
 
 // The engine type of the DLRM element types.
 template <typename T>

@@ -2,6 +2,7 @@
 // project's own tests. The benchmark programs never use it.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -22,6 +23,11 @@ bool configure(const std::map<std::string, std::string>& variables, std::string*
 
 // Calls made of a korsmi operation since the last configuration.
 int callCount(const std::string& operation);
+
+// From now until the next configuration, korsmi_get_clk_freq reports
+// `index` as its current level, whatever its level list (of 4 levels),
+// as a faulty library might.
+void reportClockLevel(uint32_t index);
 
 // Whether the library is initialised (between korsmi_init and korsmi_shut_down).
 bool initialised();
