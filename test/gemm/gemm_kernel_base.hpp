@@ -81,6 +81,13 @@ public:
     KernelFunc dispatchKernelFunc() const;
     template <template <uint32_t, uint32_t, uint32_t, uint32_t> class TestGuard>
     bool dispatchGuard() const;
+    // The same for a class whose rules are a constexpr function of the key
+    // (Rules::builds(const detail::DispatchKey&)): the instance, or null,
+    // and whether one exists.
+    template <template <uint32_t, uint32_t, uint32_t, uint32_t> class KernelClass, typename Rules>
+    KernelFunc dispatchRuleKernelFunc() const;
+    template <typename Rules>
+    bool dispatchRule() const;
 
 protected:
     virtual KernelFunc kernelImpl() const = 0;

@@ -137,6 +137,71 @@ struct GuardTable {
         makeGuardTable<TestGuard>(std::make_index_sequence<kDispatchSlots>());
 };
 
+// Tables of a class whose rules are a constexpr function of the key,
+// Rules::builds(const DispatchKey&): one evaluation per slot and no
+// template instance per key, and a handle template instantiated only for
+// the keys that build an instance. An instance that exists may run.
+template <typename Rules>
+constexpr std::array<bool, kDispatchSlots> makeRuleTable() {
+    std::array<bool, kDispatchSlots> table{};
+    for (size_t slot = 0; slot < kDispatchSlots; ++slot) table[slot] = Rules::builds(dispatchKey(slot));
+    return table;
+}
+
+template <size_t N>
+constexpr size_t countSet(const std::array<bool, N>& bits) {
+    size_t count = 0;
+    for (bool bit : bits) count += bit ? 1 : 0;
+    return count;
+}
+
+template <size_t Count, size_t N>
+constexpr std::array<uint16_t, Count> setIndices(const std::array<bool, N>& bits) {
+    std::array<uint16_t, Count> indices{};
+    size_t next = 0;
+    for (size_t index = 0; index < N; ++index) {
+        if (bits[index]) indices[next++] = static_cast<uint16_t>(index);
+    }
+    return indices;
+}
+
+template <typename Rules>
+struct RuleTable {
+    static constexpr std::array<bool, kDispatchSlots> kTable = makeRuleTable<Rules>();
+    static constexpr size_t kBuilt = countSet(kTable);
+    // The slots that build an instance, in slot order.
+    static constexpr std::array<uint16_t, kBuilt> kBuiltSlots = setIndices<kBuilt>(kTable);
+};
+
+template <template <uint32_t, uint32_t, uint32_t, uint32_t> class KernelClass, typename Rules,
+          typename Func, size_t... Index>
+constexpr std::array<Func, kDispatchSlots> makeRuleKernelFuncTable(std::index_sequence<Index...>) {
+    using Built = RuleTable<Rules>;
+    std::array<Func, kDispatchSlots> table{};
+    ((table[Built::kBuiltSlots[Index]] =
+          KernelClass<dispatchKey(Built::kBuiltSlots[Index]).tBlockX,
+                      dispatchKey(Built::kBuiltSlots[Index]).tBlockY,
+                      dispatchKey(Built::kBuiltSlots[Index]).waveSize,
+                      dispatchKey(Built::kBuiltSlots[Index]).archId>::value()),
+     ...);
+    return table;
+}
+
+template <template <uint32_t, uint32_t, uint32_t, uint32_t> class KernelClass, typename Rules,
+          typename Func>
+struct RuleKernelFuncTable {
+    static constexpr std::array<Func, kDispatchSlots> kTable =
+        makeRuleKernelFuncTable<KernelClass, Rules, Func>(
+            std::make_index_sequence<RuleTable<Rules>::kBuilt>());
+};
+
+// The slot of the installed device and a thread block, or -1.
+inline int deviceDispatchSlot(uint32_t tBlockY, uint32_t tBlockX) {
+    const int waveSize = LazySingleton<ZelDevice>::instance()->warpSize();
+    const ZelDevice::zelQorArch_t deviceArch = LazySingleton<ZelDevice>::instance()->getQorArch();
+    return dispatchSlot(waveSize, deviceArch, tBlockY, tBlockX);
+}
+
 }  // namespace detail
 
 template <uint32_t BlockM, uint32_t BlockN, uint32_t BlockK, typename InputT, typename OutputT,
@@ -175,6 +240,27 @@ bool GemmKernelBase<BlockM, BlockN, BlockK, InputT, OutputT, ComputeT, LayoutA, 
         return dispatchResult;
     };
     return dispatchGuardFunc();
+}
+
+template <uint32_t BlockM, uint32_t BlockN, uint32_t BlockK, typename InputT, typename OutputT,
+          typename ComputeT, typename LayoutA, typename LayoutB, typename LayoutC, typename LayoutD>
+template <template <uint32_t, uint32_t, uint32_t, uint32_t> class KernelClass, typename Rules>
+typename GemmKernelBase<BlockM, BlockN, BlockK, InputT, OutputT, ComputeT, LayoutA, LayoutB, LayoutC,
+                        LayoutD>::KernelFunc
+GemmKernelBase<BlockM, BlockN, BlockK, InputT, OutputT, ComputeT, LayoutA, LayoutB, LayoutC,
+               LayoutD>::dispatchRuleKernelFunc() const {
+    const int slot = detail::deviceDispatchSlot(mTBlockY, mTBlockX);
+    if (slot < 0) return nullptr;
+    return detail::RuleKernelFuncTable<KernelClass, Rules, KernelFunc>::kTable[static_cast<size_t>(slot)];
+}
+
+template <uint32_t BlockM, uint32_t BlockN, uint32_t BlockK, typename InputT, typename OutputT,
+          typename ComputeT, typename LayoutA, typename LayoutB, typename LayoutC, typename LayoutD>
+template <typename Rules>
+bool GemmKernelBase<BlockM, BlockN, BlockK, InputT, OutputT, ComputeT, LayoutA, LayoutB, LayoutC,
+                    LayoutD>::dispatchRule() const {
+    const int slot = detail::deviceDispatchSlot(mTBlockY, mTBlockX);
+    return slot >= 0 && detail::RuleTable<Rules>::kTable[static_cast<size_t>(slot)];
 }
 
 }  // namespace velmosa

@@ -109,6 +109,28 @@ constexpr bool hasInstances(InputFamily family, uint32_t block, uint32_t blockK,
     return false;
 }
 
+// What the common rules need of a kernel class, apart from the key.
+struct CommonClassFacts {
+    InputFamily family;
+    uint32_t blockM;
+    uint32_t blockN;
+    uint32_t blockK;
+};
+
+template <uint32_t BlockM, uint32_t BlockN, uint32_t BlockK, typename InputT>
+inline constexpr CommonClassFacts kCommonClassFacts{inputFamily<InputT>(), BlockM, BlockN, BlockK};
+
+// The common rules at one key; `target` is the key's target row, null for
+// an unknown id. A plain function of values, so that a class can evaluate
+// it over every dispatch key without a template instance per key.
+constexpr bool commonRulesBuild(const CommonClassFacts& facts, uint32_t tBlockX, uint32_t tBlockY,
+                                uint32_t waveSize, const DeviceTarget* target) {
+    const uint32_t familyWave = target != nullptr ? target->waveSize : 0u;
+    return facts.blockM == facts.blockN &&
+           hasInstances(facts.family, facts.blockM, facts.blockK, target) &&
+           waveSize == familyWave && isAdmissibleShape(tBlockX, tBlockY, waveSize);
+}
+
 }  // namespace detail
 
 // Common predicates of every GEMM kernel variant: an instance exists for a
@@ -119,10 +141,8 @@ template <uint32_t BlockM, uint32_t BlockN, uint32_t BlockK, typename InputT, ty
           uint32_t WaveSize, uint32_t ArchId>
 struct GemmPredicatesBase {
     static constexpr bool enableBuild() {
-        return BlockM == BlockN &&
-               detail::hasInstances(detail::inputFamily<InputT>(), BlockM, BlockK, kTargetRow<ArchId>) &&
-               WaveSize == detail::kFamilyWaveSize<ArchId> &&
-               detail::isAdmissibleShape(TBlockX, TBlockY, WaveSize);
+        return detail::commonRulesBuild(detail::kCommonClassFacts<BlockM, BlockN, BlockK, InputT>,
+                                        TBlockX, TBlockY, WaveSize, kTargetRow<ArchId>);
     }
 
     static constexpr bool enableRun() { return enableBuild(); }

@@ -34,17 +34,24 @@ struct Kernel_PGR0_LB0_MP0_MB_NC
                                                     BlocksX, BlocksY, TBlockX, TBlockY, WaveSize,
                                                     ArchId>;
 
-    // The device-kernel instance of a key, where its guard builds one.
+    // The guard's rules as a function of the key, for the dispatch tables:
+    // this variant has only the rules common to every GEMM kernel.
+    struct DispatchRules {
+        static constexpr bool builds(const detail::DispatchKey& key) {
+            return detail::commonRulesBuild(detail::kCommonClassFacts<BlockM, BlockN, BlockK, InputT>,
+                                            key.tBlockX, key.tBlockY, key.waveSize,
+                                            kTargets.find(key.archId));
+        }
+    };
+
+    // The device-kernel instance of a key; the dispatch names it only for
+    // the keys its rules build.
     template <uint32_t TBlockX, uint32_t TBlockY, uint32_t WaveSize, uint32_t ArchId>
     struct TestKernelFunc {
         static constexpr KernelFunc value() {
-            if constexpr (TestGuard<TBlockX, TBlockY, WaveSize, ArchId>::enableBuild()) {
-                return &gemm_PGR0_LB0_MP0_MB_NC<BlockM, BlockN, BlockK, InputT, OutputT, ComputeT,
-                                                LayoutA, LayoutB, LayoutC, LayoutD, BlocksX, BlocksY,
-                                                TBlockX, TBlockY, WaveSize, ArchId>;
-            } else {
-                return nullptr;
-            }
+            return &gemm_PGR0_LB0_MP0_MB_NC<BlockM, BlockN, BlockK, InputT, OutputT, ComputeT,
+                                            LayoutA, LayoutB, LayoutC, LayoutD, BlocksX, BlocksY,
+                                            TBlockX, TBlockY, WaveSize, ArchId>;
         }
     };
 
@@ -71,7 +78,7 @@ protected:
     uint32_t tileY() const { return detail::multiBlockTileY(this->mTBlockY, BlockN, BlocksY); }
 
     KernelFunc kernelImpl() const override {
-        return this->template dispatchKernelFunc<TestKernelFunc>();
+        return this->template dispatchRuleKernelFunc<TestKernelFunc, DispatchRules>();
     }
 
     dim3 gridDim() const override {
@@ -87,7 +94,7 @@ protected:
     // Wherever the guard admits a key, the dispatch has an instance for it,
     // so no separate test of the handle is needed.
     bool checkQuirks() const override {
-        return Base::checkQuirks() && this->template dispatchGuard<TestGuard>();
+        return Base::checkQuirks() && this->template dispatchRule<DispatchRules>();
     }
 };
 

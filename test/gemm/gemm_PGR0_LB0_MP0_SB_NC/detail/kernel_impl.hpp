@@ -27,27 +27,34 @@ struct Kernel_PGR0_LB0_MP0_SB_NC
     using TestGuard = gemm_PGR0_LB0_MP0_SB_NC_guard<BlockM, BlockN, BlockK, InputT, OutputT, ComputeT,
                                                     TBlockX, TBlockY, WaveSize, ArchId>;
 
-    // The device-kernel instance of a key, where its guard builds one.
+    // The guard's rules as a function of the key, for the dispatch tables:
+    // this variant has only the rules common to every GEMM kernel.
+    struct DispatchRules {
+        static constexpr bool builds(const detail::DispatchKey& key) {
+            return detail::commonRulesBuild(detail::kCommonClassFacts<BlockM, BlockN, BlockK, InputT>,
+                                            key.tBlockX, key.tBlockY, key.waveSize,
+                                            kTargets.find(key.archId));
+        }
+    };
+
+    // The device-kernel instance of a key; the dispatch names it only for
+    // the keys its rules build.
     template <uint32_t TBlockX, uint32_t TBlockY, uint32_t WaveSize, uint32_t ArchId>
     struct TestKernelFunc {
         static constexpr KernelFunc value() {
-            if constexpr (TestGuard<TBlockX, TBlockY, WaveSize, ArchId>::enableBuild()) {
-                return &gemm_PGR0_LB0_MP0_SB_NC<BlockM, BlockN, BlockK, InputT, OutputT, ComputeT,
-                                                LayoutA, LayoutB, LayoutC, LayoutD, TBlockX, TBlockY,
-                                                WaveSize, ArchId>;
-            } else {
-                return nullptr;
-            }
+            return &gemm_PGR0_LB0_MP0_SB_NC<BlockM, BlockN, BlockK, InputT, OutputT, ComputeT,
+                                            LayoutA, LayoutB, LayoutC, LayoutD, TBlockX, TBlockY,
+                                            WaveSize, ArchId>;
         }
     };
 
 protected:
     KernelFunc kernelImpl() const override {
-        return this->template dispatchKernelFunc<TestKernelFunc>();
+        return this->template dispatchRuleKernelFunc<TestKernelFunc, DispatchRules>();
     }
 
     bool checkQuirks() const override {
-        return Base::checkQuirks() && this->template dispatchGuard<TestGuard>();
+        return Base::checkQuirks() && this->template dispatchRule<DispatchRules>();
     }
 };
 

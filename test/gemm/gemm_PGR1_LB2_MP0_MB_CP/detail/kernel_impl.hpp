@@ -39,18 +39,25 @@ struct Kernel_PGR1_LB2_MP0_MB_CP
                                       LayoutB, LayoutC, LayoutD, LayoutLds, GemmConfig, BlocksX,
                                       BlocksY, TBlockX, TBlockY, WaveSize, ArchId>;
 
-    // The device-kernel instance of a key, where its guard builds one.
+    // The guard's rules as a function of the key, for the dispatch tables.
+    struct DispatchRules {
+        static constexpr bool builds(const detail::DispatchKey& key) {
+            return detail::cooperativeRulesBuild(
+                detail::kCooperativeClassFacts<BlockM, BlockN, BlockK, InputT, OutputT, ComputeT,
+                                               LayoutA, LayoutB, GemmConfig, BlocksX, BlocksY>,
+                key.tBlockX, key.tBlockY, key.waveSize, kTargets.find(key.archId));
+        }
+    };
+
+    // The device-kernel instance of a key; the dispatch names it only for
+    // the keys its rules build.
     template <uint32_t TBlockX, uint32_t TBlockY, uint32_t WaveSize, uint32_t ArchId>
     struct TestKernelFunc {
         static constexpr KernelFunc value() {
-            if constexpr (TestGuard<TBlockX, TBlockY, WaveSize, ArchId>::enableBuild()) {
-                return &gemm_PGR1_LB2_MP0_MB_CP<BlockM, BlockN, BlockK, InputT, OutputT, ComputeT,
-                                                LayoutA, LayoutB, LayoutC, LayoutD, LayoutLds,
-                                                GemmConfig, BlocksX, BlocksY, TBlockX, TBlockY,
-                                                WaveSize, ArchId>;
-            } else {
-                return nullptr;
-            }
+            return &gemm_PGR1_LB2_MP0_MB_CP<BlockM, BlockN, BlockK, InputT, OutputT, ComputeT,
+                                            LayoutA, LayoutB, LayoutC, LayoutD, LayoutLds,
+                                            GemmConfig, BlocksX, BlocksY, TBlockX, TBlockY,
+                                            WaveSize, ArchId>;
         }
     };
 
@@ -77,7 +84,7 @@ protected:
     uint32_t tileY() const { return detail::multiBlockTileY(this->mTBlockY, BlockN, BlocksY); }
 
     KernelFunc kernelImpl() const override {
-        return this->template dispatchKernelFunc<TestKernelFunc>();
+        return this->template dispatchRuleKernelFunc<TestKernelFunc, DispatchRules>();
     }
 
     uint32_t ldsUsage() const override {
@@ -96,7 +103,8 @@ protected:
     bool checkQuirks() const override {
         const uint32_t ws = waveSize();
         // The instance lookup runs first, on every call.
-        const bool kernelImplCheck = this->template dispatchKernelFunc<TestKernelFunc>() != nullptr;
+        const bool kernelImplCheck =
+            this->template dispatchRuleKernelFunc<TestKernelFunc, DispatchRules>() != nullptr;
         // Workgroup-level staging spreads the tiles over whole waves.
         const bool wgQuirksCheck = !detail::kIsWorkgroupLevel<GemmConfig> ||
                                    (ws != 0 && this->mTBlockX % ws == 0);
@@ -105,7 +113,7 @@ protected:
             !detail::kIsWaveLevel<GemmConfig> || (BlocksX > 0 && BlocksY > 0);
         if (!Base::checkQuirks()) return false;
         return kernelImplCheck && wgQuirksCheck && waveQuirksCheck &&
-               this->template dispatchGuard<TestGuard>();
+               this->template dispatchRule<DispatchRules>();
     }
 };
 

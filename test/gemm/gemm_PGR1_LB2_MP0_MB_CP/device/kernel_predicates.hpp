@@ -54,6 +54,64 @@ struct CooperativeCosts {
     static constexpr bool kRegisterFileFits = BlockK >= 32 && SameLayoutsAB;
 };
 
+// The cooperative rules as plain functions of a class's facts and a key;
+// the guard below and the kernel class's dispatch tables both use them.
+struct CooperativeClassFacts {
+    CommonClassFacts common;
+    uint32_t stagedA;
+    uint32_t stagedB;
+    uint32_t accumulators;
+    bool wideTail;
+    bool doubleOutput;
+    bool registerFile;
+    bool registerFileFits;
+};
+
+template <typename Costs>
+constexpr CooperativeClassFacts cooperativeFactsOf(const CommonClassFacts& common) {
+    return {common,         Costs::kStagedA,     Costs::kStagedB,       Costs::kAccumulators,
+            Costs::kWideTail, Costs::kDoubleOutput, Costs::kRegisterFile, Costs::kRegisterFileFits};
+}
+
+template <uint32_t BlockM, uint32_t BlockN, uint32_t BlockK, typename InputT, typename OutputT,
+          typename ComputeT, typename LayoutA, typename LayoutB, typename GemmConfig,
+          uint32_t BlocksX, uint32_t BlocksY>
+inline constexpr CooperativeClassFacts kCooperativeClassFacts =
+    cooperativeFactsOf<CooperativeCosts<BlockM, BlockN, BlockK, sizeof(InputT), sizeof(ComputeT),
+                                        std::is_same_v<OutputT, double>, GemmConfig,
+                                        std::is_same_v<LayoutA, LayoutB>, BlocksX, BlocksY>>(
+        kCommonClassFacts<BlockM, BlockN, BlockK, InputT>);
+
+// Each thread stages at least 4 bytes of the A and of the B tile.
+constexpr bool cooperativeStagingFits(const CooperativeClassFacts& facts, uint32_t tBlockX,
+                                      uint32_t tBlockY, uint32_t waveSize) {
+    return facts.stagedA >= 4 * tBlockY * waveSize && facts.stagedB >= 4 * tBlockX;
+}
+
+constexpr bool cooperativeTailFits(const CooperativeClassFacts& facts, uint32_t familyWave) {
+    return !facts.wideTail || (familyWave == 64u && !facts.doubleOutput);
+}
+
+// The accumulators of a lane stay within 128 four-byte registers.
+constexpr bool cooperativeAccumulatorsFit(const CooperativeClassFacts& facts, uint32_t waveSize) {
+    return waveSize != 0 && facts.accumulators <= 512 * waveSize;
+}
+
+// Whether an instance exists at a key; `target` is the key's target row,
+// null for an unknown id.
+constexpr bool cooperativeRulesBuild(const CooperativeClassFacts& facts, uint32_t tBlockX,
+                                     uint32_t tBlockY, uint32_t waveSize,
+                                     const DeviceTarget* target) {
+    const uint32_t familyWave = target != nullptr ? target->waveSize : 0u;
+    const bool lume = familyWave == 32u;
+    const bool staging = cooperativeStagingFits(facts, tBlockX, tBlockY, waveSize);
+    const bool tail = cooperativeTailFits(facts, familyWave);
+    const bool lumeEnable =
+        lume && staging && cooperativeAccumulatorsFit(facts, waveSize) && tail;
+    return commonRulesBuild(facts.common, tBlockX, tBlockY, waveSize, target) && staging && tail &&
+           (!facts.registerFile || (lume && facts.registerFileFits)) && (!lume || lumeEnable);
+}
+
 }  // namespace detail
 
 template <uint32_t BlockM, uint32_t BlockN, uint32_t BlockK, typename InputT, typename OutputT,
@@ -65,34 +123,29 @@ struct gemm_PGR1_LB2_MP0_MB_CP_guard
                                 TBlockX, TBlockY, WaveSize, ArchId> {
     using Base = GemmPredicatesBase<BlockM, BlockN, BlockK, InputT, OutputT, ComputeT, BlocksX,
                                     BlocksY, TBlockX, TBlockY, WaveSize, ArchId>;
-    using Costs = detail::CooperativeCosts<BlockM, BlockN, BlockK, sizeof(InputT), sizeof(ComputeT),
-                                           std::is_same_v<OutputT, double>, GemmConfig,
-                                           std::is_same_v<LayoutA, LayoutB>, BlocksX, BlocksY>;
+    static constexpr const detail::CooperativeClassFacts& kFacts =
+        detail::kCooperativeClassFacts<BlockM, BlockN, BlockK, InputT, OutputT, ComputeT, LayoutA,
+                                       LayoutB, GemmConfig, BlocksX, BlocksY>;
 
-    // Each thread stages at least 4 bytes of the A and of the B tile.
     static constexpr bool stagingFits() {
-        return Costs::kStagedA >= 4 * TBlockY * WaveSize && Costs::kStagedB >= 4 * TBlockX;
+        return detail::cooperativeStagingFits(kFacts, TBlockX, TBlockY, WaveSize);
     }
 
     static constexpr bool tailFits() {
-        return !Costs::kWideTail || ((detail::kFamilyWaveSize<ArchId> == 64u) && !Costs::kDoubleOutput);
+        return detail::cooperativeTailFits(kFacts, detail::kFamilyWaveSize<ArchId>);
     }
 
-    // The terms that decide the wave-32 targets; the accumulators of a
-    // lane stay within 128 four-byte registers.
+    // The terms that decide the wave-32 targets.
     enum struct LumePredicates : bool {
         ArchTest = detail::kFamilyWaveSize<ArchId> == 32u,
         CostABTest = stagingFits(),
-        CostAccTest = WaveSize != 0 && Costs::kAccumulators <= 512 * WaveSize,
+        CostAccTest = detail::cooperativeAccumulatorsFit(kFacts, WaveSize),
         CostTailTest = tailFits(),
         Enable = ArchTest && CostABTest && CostAccTest && CostTailTest,
     };
 
     static constexpr bool enableBuild() {
-        constexpr bool lume = static_cast<bool>(LumePredicates::ArchTest);
-        return Base::enableBuild() && stagingFits() && tailFits() &&
-               (!Costs::kRegisterFile || (lume && Costs::kRegisterFileFits)) &&
-               (!lume || static_cast<bool>(LumePredicates::Enable));
+        return detail::cooperativeRulesBuild(kFacts, TBlockX, TBlockY, WaveSize, kTargetRow<ArchId>);
     }
 
     static constexpr bool enableRun() { return enableBuild(); }
