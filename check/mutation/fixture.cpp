@@ -47,6 +47,13 @@ size_t bytes(int count) {
     return static_cast<size_t>(count) * sizeof(float);
 }
 
+void fill(int* out, int n, Buffer& buffer) {
+    if (n) *out = n;
+    buffer.reserve(n);  // none
+    copyInto(&buffer, n);
+    assign(out, nullptr);
+}
+
 int parse(const char* value) {
     if (auto* p = find(value)) return 0;
     return 1;
