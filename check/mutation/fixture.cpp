@@ -31,6 +31,7 @@ int check(const int* values, int count, int limit) {
 
 bool ready(Device* device, std::vector<int>&& sizes, int width) {
     auto&& alias = sizes;  // none
+    auto keep = [](Widget&& item) { return item; };  // none
     const char* text = "a < b && c > d";  // none
     const char tick = '<';  // none
     std::cerr << "count " << width + 1 << '\n';  // none
