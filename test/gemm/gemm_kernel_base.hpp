@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <tuple>
 #include <utility>
@@ -42,6 +43,11 @@ struct KernelI {
     virtual std::ostream& printHeader(std::ostream& stream) const = 0;
     virtual std::ostream& printKernel(std::ostream& stream) const = 0;
 };
+
+// Takes ownership of a new kernel object. One control-block type serves every
+// kernel class, so a catalogue unit instantiates no shared-pointer machinery
+// per class; the virtual destructor deletes the whole object.
+std::shared_ptr<KernelI> adoptKernel(KernelI* kernel);
 
 // The header line followed by the kernel's row; googletest prints test
 // parameters with it.

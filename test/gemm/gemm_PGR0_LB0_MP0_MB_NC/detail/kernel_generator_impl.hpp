@@ -19,9 +19,9 @@ struct KernelGenerator_PGR0_LB0_MP0_MB_NC {
               typename BlocksX, typename BlocksY>
     static ResultT generate(std::tuple<InputT, OutputT, ComputeT, BlockM, BlockN, BlockK, LayoutA,
                                        LayoutB, LayoutCD, BlocksX, BlocksY>) {
-        return std::make_shared<Kernel_PGR0_LB0_MP0_MB_NC<
+        return adoptKernel(new Kernel_PGR0_LB0_MP0_MB_NC<
             BlockM::value, BlockN::value, BlockK::value, InputT, OutputT, ComputeT, LayoutA, LayoutB,
-            LayoutCD, LayoutCD, BlocksX::value, BlocksY::value>>();
+            LayoutCD, LayoutCD, BlocksX::value, BlocksY::value>());
     }
 };
 

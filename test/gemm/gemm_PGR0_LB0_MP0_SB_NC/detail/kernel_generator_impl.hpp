@@ -17,9 +17,9 @@ struct KernelGenerator_PGR0_LB0_MP0_SB_NC {
               typename BlockK, typename LayoutA, typename LayoutB, typename LayoutCD>
     static ResultT generate(
         std::tuple<InputT, OutputT, ComputeT, BlockM, BlockN, BlockK, LayoutA, LayoutB, LayoutCD>) {
-        return std::make_shared<Kernel_PGR0_LB0_MP0_SB_NC<BlockM::value, BlockN::value, BlockK::value,
+        return adoptKernel(new Kernel_PGR0_LB0_MP0_SB_NC<BlockM::value, BlockN::value, BlockK::value,
                                                           InputT, OutputT, ComputeT, LayoutA, LayoutB,
-                                                          LayoutCD, LayoutCD>>();
+                                                          LayoutCD, LayoutCD>());
     }
 };
 

@@ -22,9 +22,9 @@ struct KernelGenerator_PGR1_LB2_MP0_MB_CP {
     static ResultT generate(
         std::tuple<InputT, OutputT, ComputeT, BlockM, BlockN, BlockK, LayoutA, LayoutB, LayoutCD,
                    LayoutLds, GemmConfig, BlocksX, BlocksY>) {
-        return std::make_shared<Kernel_PGR1_LB2_MP0_MB_CP<
+        return adoptKernel(new Kernel_PGR1_LB2_MP0_MB_CP<
             BlockM::value, BlockN::value, BlockK::value, InputT, OutputT, ComputeT, LayoutA,
-            LayoutB, LayoutCD, LayoutCD, LayoutLds, GemmConfig, BlocksX::value, BlocksY::value>>();
+            LayoutB, LayoutCD, LayoutCD, LayoutLds, GemmConfig, BlocksX::value, BlocksY::value>());
     }
 };
 
