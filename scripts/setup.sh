@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages the project needs, when missing.
 set -eu
-packages="g++ cmake ninja-build libgtest-dev libopenblas-dev lld"
+packages="g++ cmake ninja-build libgtest-dev libopenblas-dev lld python3"
 missing=""
 for package in $packages; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing="$missing $package"
