@@ -21,11 +21,16 @@ using Blocks16Medium = std::tuple<co::Block<16, 16, 16>, co::Block<16, 16, 32>>;
 using Block16 = std::tuple<co::Block<16, 16, 16>>;
 using Block32 = std::tuple<co::Block<32, 32, 16>>;
 
+// The four 16x16 suites come in two halves of 88 classes each, a unit each.
 template <typename AB>
-SuiteFacts blocks16Suites() {
+SuiteFacts blocks16OneBlockSuites() {
     return {factsOf<Suite<co::FirstTenTypes, Blocks16Medium, AB, 1>>(),
-            factsOf<Suite<co::F64Only, Blocks16Medium, AB, 1>>(),
-            factsOf<Suite<co::AllTypes, Block16, AB, 2>>(),
+            factsOf<Suite<co::F64Only, Blocks16Medium, AB, 1>>()};
+}
+
+template <typename AB>
+SuiteFacts blocks16MultiBlockSuites() {
+    return {factsOf<Suite<co::AllTypes, Block16, AB, 2>>(),
             factsOf<Suite<co::AllTypes, Block16, AB, 4>>()};
 }
 

@@ -2,6 +2,6 @@
 
 namespace dispatch_check {
 
-SuiteFacts brantelBlocks16NN() { return census::blocks16Suites<census::co::NN>(); }
+SuiteFacts brantelBlocks16NN() { return census::blocks16OneBlockSuites<census::co::NN>(); }
 
 }  // namespace dispatch_check

@@ -2,6 +2,6 @@
 
 namespace dispatch_check {
 
-SuiteFacts brantelBlocks16NT() { return census::blocks16Suites<census::co::NT>(); }
+SuiteFacts brantelBlocks16NT() { return census::blocks16OneBlockSuites<census::co::NT>(); }
 
 }  // namespace dispatch_check

@@ -2,6 +2,6 @@
 
 namespace dispatch_check {
 
-SuiteFacts brantelBlocks16TN() { return census::blocks16Suites<census::co::TN>(); }
+SuiteFacts brantelBlocks16TN() { return census::blocks16OneBlockSuites<census::co::TN>(); }
 
 }  // namespace dispatch_check

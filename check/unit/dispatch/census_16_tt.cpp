@@ -2,6 +2,6 @@
 
 namespace dispatch_check {
 
-SuiteFacts brantelBlocks16TT() { return census::blocks16Suites<census::co::TT>(); }
+SuiteFacts brantelBlocks16TT() { return census::blocks16OneBlockSuites<census::co::TT>(); }
 
 }  // namespace dispatch_check
