@@ -10,8 +10,7 @@ std::vector<ClassFacts> waveAndBlockLevelFacts() {
     std::vector<ClassFacts> facts;
     append(facts, factsOf<List<std::tuple<co::Block<16, 16, 16>>, std::tuple<co::NN>,
                                LevelConfigs, OneTwoFour>>());
-    append(facts, factsOf<List<std::tuple<co::Block<16, 16, 32>, co::Block<32, 32, 16>>,
-                               std::tuple<co::NN>, LevelConfigs, OneTwo>>());
+    append(facts, deeperBlockLevelFacts());
     return facts;
 }
 

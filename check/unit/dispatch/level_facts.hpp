@@ -15,6 +15,10 @@ namespace dispatch_check {
 // the block level (LdsNT).
 std::vector<ClassFacts> waveAndBlockLevelFacts();
 
+// The 16x16x32 and 32x32x16 part of the list above, in a unit of its own so
+// that neither half dominates the build.
+std::vector<ClassFacts> deeperBlockLevelFacts();
+
 // Every input type with 16x16x16 1x1, 16x16x32 1x1 and 2x2 and 32x32x16
 // 1x1 blocks, A/B layouts NN and NT, staged through the register file.
 std::vector<ClassFacts> registerFileFacts();
