@@ -110,15 +110,17 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
         throw std::runtime_error(std::string("fork failed: ") + std::strerror(errno));
     }
     if (child == 0) {
-        // Opened close-on-exec: only their copies on 0, 1 and 2 reach the program.
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        // Not close-on-exec: one of them may already be on its own standard
+        // descriptor, where dup2 keeps the flag; closeOtherDescriptors closes
+        // the originals, so only 0, 1 and 2 reach the program.
+        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int in = open("/dev/null", O_RDONLY);
         if (out < 0 || err < 0 || in < 0 || chdir(directory.c_str()) != 0) _exit(126);
         if (dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
         if (!options.stdoutPath.empty()) {
             const int redirected =
-                open(options.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+                open(options.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (redirected < 0 || dup2(redirected, 1) < 0) _exit(126);
         }
         if (!closeOtherDescriptors(inherited)) _exit(126);
