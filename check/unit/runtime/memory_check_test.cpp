@@ -1,9 +1,13 @@
 // Device-memory checking: an access past the end of an allocation is an
 // illegal address, reported once, and the device stays lost until
 // reconfigured.
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "runtime_fixture.h"
 #include "test_kernels.h"
@@ -140,3 +144,41 @@ TEST_F(MemoryCheckTest, WritesOutsideALaunchAreFoundAtTheNextCheck) {
 }
 
 }  // namespace
+
+// A fault outside device memory is not the runtime's: it goes to the handler
+// the program had before the runtime's, or ends the process as it would have
+// without one. Each case runs in a fresh process (threadsafe death tests
+// re-run the program), so the runtime installs its handler over the case's.
+namespace {
+
+enum class Before { None, Plain, WithInfo };
+
+void exitThree(int) { _exit(3); }
+void exitFour(int, siginfo_t*, void*) { _exit(4); }
+
+[[noreturn]] void faultAfterAnAllocation(Before before) {
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    if (before == Before::Plain) action.sa_handler = &exitThree;
+    if (before == Before::WithInfo) {
+        action.sa_sigaction = &exitFour;
+        action.sa_flags = SA_SIGINFO;
+    }
+    if (before != Before::None) sigaction(SIGSEGV, &action, nullptr);
+    void* device = nullptr;
+    if (zelMalloc(&device, 64) != zelSuccess) _exit(10);
+    void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (page == MAP_FAILED) _exit(11);
+    alarm(10);  // a fault that comes back forever ends here
+    *static_cast<volatile int*>(page) = 1;
+    _exit(12);
+}
+
+}  // namespace
+
+TEST(MemoryCheckDeathTest, FaultsOutsideDeviceMemoryGoToTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(faultAfterAnAllocation(Before::None), testing::KilledBySignal(SIGSEGV), "");
+    EXPECT_EXIT(faultAfterAnAllocation(Before::Plain), testing::ExitedWithCode(3), "");
+    EXPECT_EXIT(faultAfterAnAllocation(Before::WithInfo), testing::ExitedWithCode(4), "");
+}

@@ -6,6 +6,9 @@
 #include <thread>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <zel/emulation.h>
@@ -109,3 +112,21 @@ TEST(ParallelForTest, ConcurrentCallersEachGetTheirWholeRange) {
 }
 
 }  // namespace
+
+// A forked child has only the forking thread; its parallelFor must not wait
+// on the parent's workers (googletest's death tests fork, for one).
+TEST(ParallelForTest, AForkedChildRunsItsOwnWorkers) {
+    expectEachIndexOnce(100000);  // the parent's workers exist
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        alarm(20);  // a child stuck on workers it does not have ends here
+        std::atomic<uint64_t> total{0};
+        parallelFor(100000, [&](uint64_t begin, uint64_t end) { total += end - begin; }, 1000);
+        _exit(total.load() == 100000 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "child ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
