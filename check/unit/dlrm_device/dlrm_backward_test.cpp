@@ -188,12 +188,14 @@ TEST(DlrmBackwardChain, ReconstructionFeedsTheBackwardKernel) {
 }
 
 // As for the forward kernel: one group of 65536 samples and three more, the
-// input and the accumulator each staged in groups.
+// input and the accumulator each staged in groups; then samples whose input
+// is larger than the kept staging.
 using DlrmBackwardHalf = DlrmBackward<Variant<_Float16, 16, false>>;
 TEST_F(DlrmBackwardHalf, BatchPastTheKeptStagingIsConvertedInGroups) {
     useDevice("tarnc");
-    const Problem p{16, 16, (1u << 24) / (16 * 16) + 3};
-    backwardAndCheck(p, backwardGrid(p, 16, 2 * waveSize(), waveSize()), p.m, p.k, p.b);
+    for (const Problem p : {Problem{16, 16, (1u << 24) / (16 * 16) + 3}, Problem{16, (1u << 20) + 16, 1}}) {
+        backwardAndCheck(p, backwardGrid(p, 16, 2 * waveSize(), waveSize()), p.m, p.k, p.b);
+    }
 }
 
 }  // namespace

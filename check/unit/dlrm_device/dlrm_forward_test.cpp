@@ -127,12 +127,14 @@ TYPED_TEST(DlrmForward, BuffersWithoutGapsAreNotReadOrWrittenPastTheirEnd) {
 // A half-precision launch converts as many samples together as its kept
 // staging of 2^24 floats holds: 65536 samples of 16 x 16 here. A batch of
 // one such group and three samples more checks that every group reads and
-// writes its own samples.
+// writes its own samples. A sample larger than the kept staging (16 x 2^20
+// and 16 more) is converted alone, into storage of its own.
 using DlrmForwardHalf = DlrmForward<Variant<_Float16, 16, false>>;
 TEST_F(DlrmForwardHalf, BatchPastTheKeptStagingIsConvertedInGroups) {
     useDevice("tarnc");
-    const Problem p{16, 16, (1u << 24) / (16 * 16) + 3};
-    runAndCheck(p, forwardGrid(p, 16, 2 * waveSize(), waveSize()), {p.m, p.m, p.b});
+    for (const Problem p : {Problem{16, 16, (1u << 24) / (16 * 16) + 3}, Problem{16, (1u << 20) + 16, 1}}) {
+        runAndCheck(p, forwardGrid(p, 16, 2 * waveSize(), waveSize()), {p.m, p.m, p.b});
+    }
 }
 
 TEST(DlrmForwardLaunch, PlainLaunchRunsTheRegisteredInstance) {
