@@ -103,6 +103,32 @@ TEST(VantorFailEnvironment, LoadReadsTheVariable) {
         ::testing::ExitedWithCode(0), "");
 }
 
+// Re-reading the variable replaces the faults in place: a valid value sets
+// its own, an unset one clears them.
+TEST_F(VantorFaults, ConfigureFromEnvironmentReplacesTheFaults) {
+    struct Case {
+        const char* value;  // nullptr: unset
+        bool secondCreateFails;
+    };
+    for (const Case c : {Case{"vantor_create_handle@2", true}, Case{nullptr, false}}) {
+        SCOPED_TRACE(c.value ? c.value : "unset");
+        ASSERT_TRUE(vantor_emulation::setFaults("vantor_create_handle"));
+        if (c.value) {
+            setenv("VANTOR_FAIL", c.value, 1);
+        } else {
+            unsetenv("VANTOR_FAIL");
+        }
+        vantor_emulation::configureFromEnvironment();
+        unsetenv("VANTOR_FAIL");
+        vantor_handle first = nullptr, second = nullptr;
+        ASSERT_EQ(vantor_create_handle(&first), vantor_status_success);
+        EXPECT_EQ(vantor_create_handle(&second),
+                  c.secondCreateFails ? vantor_status_internal_error : vantor_status_success);
+        EXPECT_EQ(vantor_destroy_handle(first), vantor_status_success);
+        if (!c.secondCreateFails) EXPECT_EQ(vantor_destroy_handle(second), vantor_status_success);
+    }
+}
+
 TEST(VantorFailEnvironment, MalformedValueEndsTheProcessAtLoad) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     {
