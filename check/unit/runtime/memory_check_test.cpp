@@ -119,6 +119,22 @@ TEST_F(MemoryCheckTest, ALostDeviceFailsLaterWorkUntilReconfigured) {
     EXPECT_EQ(zelFree(hits), zelSuccess);
 }
 
+// After a hit the guard page is closed again: the next overrun of the same
+// allocation, once the device is reconfigured, is found as well.
+TEST_F(MemoryCheckTest, TheGuardPageWatchesAgainAfterAHit) {
+    unsigned char* p = nullptr;
+    ASSERT_EQ(zelMalloc(reinterpret_cast<void**>(&p), 4096), zelSuccess);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(touch(p, 4096, false), zelErrorIllegalAddress);
+        (void)testing::internal::GetCapturedStderr();
+        EXPECT_NE(memoryFault(), "");
+        ASSERT_TRUE(zel_emulation::configure({}));
+    }
+    EXPECT_EQ(zelFree(p), zelSuccess);
+}
+
 TEST_F(MemoryCheckTest, WritesOutsideALaunchAreFoundAtTheNextCheck) {
     enum class At { Synchronize, Free };
     for (const At at : {At::Synchronize, At::Free}) {
