@@ -172,13 +172,19 @@ TEST(DlrmDotLdsKernel, SharedMemoryIsTwoTilesPerWavePlusOnePair) {
 }
 
 TEST(DlrmDotLdsKernel, CheckLdsComparesTheNeedWithTheDevice) {
-    // The default profiles hold 64 KiB per block: 24 KiB fits, 80 KiB does not.
-    Lds32F32 kernel;
-    kernel.place(2 * dlrm_test::waveSize(), 1, 32, 32, 1);
-    EXPECT_TRUE(kernel.checkLds());
-    kernel.place(8 * dlrm_test::waveSize(), 1, 32, 32, 1);
-    EXPECT_EQ(kernel.ldsUsage(), 9u * 8192u);
-    EXPECT_FALSE(kernel.checkLds());
+    // The default profiles hold 64 KiB per block: a need of up to exactly
+    // that fits. One 8 KiB tile per wave, and one more.
+    struct Case {
+        uint32_t waves;
+        bool fits;
+    };
+    for (const Case c : {Case{2, true}, Case{7, true}, Case{8, false}}) {
+        SCOPED_TRACE(c.waves);
+        Lds32F32 kernel;
+        kernel.place(c.waves * dlrm_test::waveSize(), 1, 32, 32, 1);
+        EXPECT_EQ(kernel.ldsUsage(), (c.waves + 1) * 8192u);
+        EXPECT_EQ(kernel.checkLds(), c.fits);
+    }
 }
 
 TEST(DlrmDotLdsKernel, HandleFollowsTheThreadBlockShape) {
