@@ -131,6 +131,34 @@ TEST_F(VantorArguments, EachBadArgumentHasItsStatusAndLeavesDUntouched) {
     }
 }
 
+// An extent whose size in bytes passes 2^64 is not in device memory, even
+// where its element count fits: f64 A of 1 x (2^30 + 2) with lda 2^31 - 1.
+// B, C and D are in device memory (B's 8 GiB are never touched).
+TEST_F(VantorArguments, AnExtentWhoseBytesWrapIsNotInDeviceMemory) {
+    const vantor_int k = (1 << 30) + 2;
+    void *a = nullptr, *b = nullptr, *c = nullptr, *d = nullptr;
+    ASSERT_EQ(zelMalloc(&a, sizeof(double)), zelSuccess);
+    ASSERT_EQ(zelMalloc(&b, size_t(k) * sizeof(double)), zelSuccess);
+    ASSERT_EQ(zelMalloc(&c, sizeof(double)), zelSuccess);
+    ASSERT_EQ(zelMalloc(&d, sizeof(double)), zelSuccess);
+    const double alpha = 1, beta = 0;
+    Call call = mCall;
+    call.m = call.n = 1;
+    call.k = k;
+    call.alpha = &alpha;
+    call.beta = &beta;
+    call.a = a;
+    call.b = b;
+    call.c = c;
+    call.d = d;
+    call.aType = call.bType = call.cType = call.dType = call.computeType = vantor_datatype_f64_r;
+    call.lda = 0x7FFFFFFF;
+    call.ldb = k;
+    call.ldc = call.ldd = 1;
+    EXPECT_EQ(call.run(), vantor_status_invalid_pointer);
+    for (void* p : {a, b, c, d}) EXPECT_EQ(zelFree(p), zelSuccess);
+}
+
 TEST_F(VantorArguments, EmptyProductsNeedNoPointers) {
     for (const auto& [m, n] : {std::pair{0, 5}, std::pair{4, 0}}) {
         Call call = mCall;
