@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include <sys/mman.h>
@@ -117,6 +118,43 @@ TEST_F(MemoryCheckTest, ALostDeviceFailsLaterWorkUntilReconfigured) {
     EXPECT_EQ(zelEventSynchronize(event), zelSuccess);
     EXPECT_EQ(zelEventDestroy(event), zelSuccess);
     EXPECT_EQ(zelFree(hits), zelSuccess);
+}
+
+// Empty allocations are their guard page alone, so consecutive ones may lie
+// next to each other: each hit names the allocation whose page it is in.
+TEST_F(MemoryCheckTest, AHitNamesTheAllocationItIsIn) {
+    unsigned char* p[4] = {};
+    for (auto& pointer : p) {
+        ASSERT_EQ(zelMalloc(reinterpret_cast<void**>(&pointer), 0), zelSuccess);
+    }
+    for (unsigned char* pointer : p) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(touch(pointer, 0, false), zelErrorIllegalAddress);
+        (void)testing::internal::GetCapturedStderr();
+        EXPECT_EQ(memoryFault(), "illegal address: access at " + hex(pointer) +
+                                     ", 0 bytes past the end of the device allocation " +
+                                     hex(pointer) + " of 0 bytes, found after the launch of 'touchByte'");
+        ASSERT_TRUE(zel_emulation::configure({}));
+    }
+    for (unsigned char* pointer : p) EXPECT_EQ(zelFree(pointer), zelSuccess);
+}
+
+// A released allocation gives its mapping back to the host.
+TEST_F(MemoryCheckTest, ReleasedAllocationsAreUnmapped) {
+    const auto mappings = [] {
+        std::ifstream maps("/proc/self/maps");
+        size_t lines = 0;
+        for (std::string line; std::getline(maps, line);) ++lines;
+        return lines;
+    };
+    const size_t before = mappings();
+    for (int i = 0; i < 100; ++i) {
+        unsigned char* p = nullptr;
+        ASSERT_EQ(zelMalloc(reinterpret_cast<void**>(&p), 5000), zelSuccess);
+        p[0] = 1;
+        ASSERT_EQ(zelFree(p), zelSuccess);
+    }
+    EXPECT_LT(mappings(), before + 10);
 }
 
 // After a hit the guard page is closed again: the next overrun of the same

@@ -72,6 +72,20 @@ TEST_F(Config, ConfigureRestartsCountersAndInitialisation) {
     EXPECT_FALSE(korsmi_emulation::initialised());
     EXPECT_EQ(korsmi_emulation::callCount("korsmi_init"), 0);
     EXPECT_EQ(korsmi_emulation::callCount("not_an_operation"), 0);
+
+    // A forced clock level lasts until the next configuration.
+    const auto currentLevel = [] {
+        korsmi_frequencies_t f{};
+        EXPECT_EQ(korsmi_init(KORSMI_INIT_KOR_GPUS), KORSMI_STATUS_SUCCESS);
+        EXPECT_EQ(korsmi_get_clk_freq(allProcessors().back(), KORSMI_CLK_TYPE_SYS, &f),
+                  KORSMI_STATUS_SUCCESS);
+        return f.current;
+    };
+    const uint32_t level = currentLevel();
+    korsmi_emulation::reportClockLevel(level + 7);
+    EXPECT_EQ(currentLevel(), level + 7);
+    configure({});
+    EXPECT_EQ(currentLevel(), level);
 }
 
 // The environment is read at the library's first use, which here happens
