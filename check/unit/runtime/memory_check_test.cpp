@@ -197,6 +197,24 @@ TEST_F(MemoryCheckTest, WritesOutsideALaunchAreFoundAtTheNextCheck) {
     }
 }
 
+// The report restores the slack, so that once the device is reconfigured
+// the same overrun does not lose it again.
+TEST_F(MemoryCheckTest, AnOverrunIsReportedOnce) {
+    unsigned char* p = nullptr;
+    zelEvent_t event = nullptr;
+    ASSERT_EQ(zelMalloc(reinterpret_cast<void**>(&p), 10), zelSuccess);
+    ASSERT_EQ(zelEventCreate(&event), zelSuccess);
+    p[12] = 0;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(zelEventSynchronize(event), zelErrorIllegalAddress);
+    (void)testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(zel_emulation::configure({}));
+    EXPECT_EQ(zelEventSynchronize(event), zelSuccess);
+    EXPECT_EQ(memoryFault(), "");
+    EXPECT_EQ(zelFree(p), zelSuccess);
+    EXPECT_EQ(zelEventDestroy(event), zelSuccess);
+}
+
 }  // namespace
 
 // A fault outside device memory is not the runtime's: it goes to the handler

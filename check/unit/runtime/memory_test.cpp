@@ -70,6 +70,25 @@ TEST_F(MemoryTest, RequestsBeyondTheDeviceOrWithoutOutPointerFail) {
     EXPECT_EQ(allocations().size(), before);
 }
 
+// The device's whole memory can be allocated, in one piece when nothing
+// else is live (as here, in a process of its own), and not a byte more.
+TEST_F(MemoryTest, TheWholeDeviceCanBeAllocatedAndNoMore) {
+    zelDeviceProp_t prop;
+    ASSERT_EQ(zelGetDeviceProperties(&prop, 0), zelSuccess);
+    ASSERT_EQ(zel_emulation::liveBytes(), 0u);
+    void* p = nullptr;
+    void* q = nullptr;
+    ASSERT_EQ(zelMalloc(&p, prop.totalGlobalMem), zelSuccess);
+    EXPECT_EQ(zelMalloc(&q, 1), zelErrorOutOfMemory);
+    ASSERT_EQ(zelFree(p), zelSuccess);
+    ASSERT_EQ(zelMalloc(&p, prop.totalGlobalMem - 1), zelSuccess);
+    ASSERT_EQ(zelMalloc(&q, 1), zelSuccess);
+    void* r = nullptr;
+    EXPECT_EQ(zelMalloc(&r, 1), zelErrorOutOfMemory);
+    EXPECT_EQ(zelFree(q), zelSuccess);
+    EXPECT_EQ(zelFree(p), zelSuccess);
+}
+
 TEST_F(MemoryTest, ReadAndWriteStayInsideOneLiveAllocation) {
     char* p = nullptr;
     ASSERT_EQ(zelMalloc(reinterpret_cast<void**>(&p), 16), zelSuccess);
