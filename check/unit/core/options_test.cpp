@@ -37,6 +37,9 @@ TEST(VelmosaOptions, OmitMasksOnlySetFlags) {
         // Read as std::stoi reads: white space, sign, digits, then anything.
         {{"--omit", "  12abc"}, false, false, true, true},
         {{"--omit", "+2"}, false, true, false, false},
+        // The ends of int are masks too.
+        {{"--omit", "2147483647"}, true, true, true, true},
+        {{"--omit", "-2147483648"}, false, false, false, false},
     };
     for (const OmitCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
