@@ -91,6 +91,15 @@ TEST(VelmosaOptions, ResultsStreamOpensAfterTheLastName) {
     EXPECT_FALSE(empty.ostream().isOpen());
 }
 
+// A program started with no arguments at all, not even its name.
+TEST(VelmosaOptions, AnEmptyArgumentVectorHoldsNoOptions) {
+    VelmosaOptions options;
+    char* argv[] = {nullptr};
+    options.parseOptions(0, argv);
+    EXPECT_EQ(options.emulationOption(), velmosa::NONE);
+    EXPECT_FALSE(options.ostream().isOpen());
+}
+
 TEST(VelmosaOptions, VersionString) { EXPECT_EQ(velmosa_get_version(), "2.2.2"); }
 
 }  // namespace

@@ -19,6 +19,7 @@ const Malformed kMalformed[] = {
     {"KORSMI_SOCKETS", "99999999999999999999999"},
     {"KORSMI_PROCESSORS", "3x"},
     {"KORSMI_PROCESSORS", " 3"},
+    {"KORSMI_PCI", "3"},
     {"KORSMI_PCI", "0:3:0"},
     {"KORSMI_PCI", "0:256:0.0"},
     {"KORSMI_PCI", "0:3:32.0"},
@@ -26,6 +27,7 @@ const Malformed kMalformed[] = {
     {"KORSMI_PCI", "281474976710656:0:0.0"},
     {"KORSMI_PCI", "0x1:3:0.0"},
     {"KORSMI_CLOCK_HZ", "1.5e9"},
+    {"KORSMI_CLOCK_HZ", "18446744073709551616"},  // 2^64, in 20 digits
     {"KORSMI_FAIL", "korsmi_status_code_to_string"},
     {"KORSMI_FAIL", "korsmi_init@0"},
     {"KORSMI_FAIL", "korsmi_init@"},
@@ -64,6 +66,11 @@ TEST_F(Config, EmptyTopologyAndEmptyValuesAreAccepted) {
     ASSERT_EQ(korsmi_init(KORSMI_INIT_KOR_GPUS), KORSMI_STATUS_SUCCESS);
     EXPECT_EQ(sockets().size(), 3u);
     EXPECT_TRUE(allProcessors().empty());
+
+    // Twenty digits, the most a number may have.
+    configure({{"KORSMI_SOCKETS", "00000000000000000002"}});
+    ASSERT_EQ(korsmi_init(KORSMI_INIT_KOR_GPUS), KORSMI_STATUS_SUCCESS);
+    EXPECT_EQ(sockets().size(), 2u);
 }
 
 TEST_F(Config, ConfigureRestartsCountersAndInitialisation) {
