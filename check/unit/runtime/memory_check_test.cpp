@@ -228,7 +228,9 @@ enum class Before { None, Plain, WithInfo };
 void exitThree(int) { _exit(3); }
 void exitFour(int, siginfo_t*, void*) { _exit(4); }
 
-[[noreturn]] void faultAfterAnAllocation(Before before) {
+// The fault is at a page of the program's own, or (released) at an empty
+// device allocation, which is its guard page alone, once released.
+[[noreturn]] void faultAfterAnAllocation(Before before, bool released = false) {
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
     if (before == Before::Plain) action.sa_handler = &exitThree;
@@ -239,8 +241,13 @@ void exitFour(int, siginfo_t*, void*) { _exit(4); }
     if (before != Before::None) sigaction(SIGSEGV, &action, nullptr);
     void* device = nullptr;
     if (zelMalloc(&device, 64) != zelSuccess) _exit(10);
-    void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (page == MAP_FAILED) _exit(11);
+    void* page = nullptr;
+    if (released) {
+        if (zelMalloc(&page, 0) != zelSuccess || zelFree(page) != zelSuccess) _exit(13);
+    } else {
+        page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (page == MAP_FAILED) _exit(11);
+    }
     alarm(10);  // a fault that comes back forever ends here
     *static_cast<volatile int*>(page) = 1;
     _exit(12);
@@ -253,4 +260,5 @@ TEST(MemoryCheckDeathTest, FaultsOutsideDeviceMemoryGoToTheProgram) {
     EXPECT_EXIT(faultAfterAnAllocation(Before::None), testing::KilledBySignal(SIGSEGV), "");
     EXPECT_EXIT(faultAfterAnAllocation(Before::Plain), testing::ExitedWithCode(3), "");
     EXPECT_EXIT(faultAfterAnAllocation(Before::WithInfo), testing::ExitedWithCode(4), "");
+    EXPECT_EXIT(faultAfterAnAllocation(Before::None, true), testing::KilledBySignal(SIGSEGV), "");
 }
