@@ -126,6 +126,7 @@ TYPED_TEST(DlrmBackward, ReconstructionRebuildsTheSymmetricAccumulator) {
     // A grid short of the last samples and ending inside a row.
     const Problem p{20, 16, 3};
     this->reconstructAndCheck(p, 32, 7, 2);  // 224 of 400 elements, row 11 partly
+    this->reconstructAndCheck(p, 21, 5, 2);  // 105 elements: row 5 ends just before its diagonal
 }
 
 TYPED_TEST(DlrmBackward, FullGridComputesTheGradientsOnBothWaveSizes) {
