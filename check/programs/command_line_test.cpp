@@ -233,16 +233,30 @@ TEST(CommandLine, ResultsFileOverItsSizeLimitKeepsWhatWasWritten) {
     EXPECT_EQ(check::readFile(options.workingDirectory + "/lim.csv"), expected.substr(0, 100));
 }
 
+struct ClosedCase {
+    std::vector<int> closed;
+    const char* fail;  // KORZEL_FAIL, "" for none
+    int exitCode;
+};
+
 TEST(CommandLine, ClosedStandardDescriptorsAreNotTakenByTheResultsFile) {
-    const std::vector<std::vector<int>> closed = {{1}, {1, 2}, {0, 1, 2}};
-    for (const std::vector<int>& fds : closed) {
-        SCOPED_TRACE(testing::PrintToString(fds));
+    const std::vector<ClosedCase> cases = {
+        {{1}, "", 0},
+        {{1, 2}, "", 0},
+        {{0, 1, 2}, "", 0},
+        // The release at exit fails: its error line goes to standard error,
+        // closed here, and not to the results file.
+        {{2}, "zelFree", 1},
+    };
+    for (const ClosedCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.closed) + " " + c.fail);
         RunOptions options;
         const check::TempDirectory scratch;
         options.workingDirectory = scratch.path();
-        options.closedDescriptors = fds;
+        options.closedDescriptors = c.closed;
+        if (*c.fail != '\0') options.env["KORZEL_FAIL"] = c.fail;
         const RunResult result = check::runProgram(PROBE_PROGRAM, {"-os", "x.csv", kKernelFilter}, options);
-        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
         // Only the rows, each once: no console output in the file.
         EXPECT_EQ(check::lines(check::readFile(options.workingDirectory + "/x.csv")), kKernelRows);
     }
