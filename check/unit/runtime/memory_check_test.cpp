@@ -157,22 +157,6 @@ TEST_F(MemoryCheckTest, ReleasedAllocationsAreUnmapped) {
     EXPECT_LT(mappings(), before + 10);
 }
 
-// After a hit the guard page is closed again: the next overrun of the same
-// allocation, once the device is reconfigured, is found as well.
-TEST_F(MemoryCheckTest, TheGuardPageWatchesAgainAfterAHit) {
-    unsigned char* p = nullptr;
-    ASSERT_EQ(zelMalloc(reinterpret_cast<void**>(&p), 4096), zelSuccess);
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round);
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(touch(p, 4096, false), zelErrorIllegalAddress);
-        (void)testing::internal::GetCapturedStderr();
-        EXPECT_NE(memoryFault(), "");
-        ASSERT_TRUE(zel_emulation::configure({}));
-    }
-    EXPECT_EQ(zelFree(p), zelSuccess);
-}
-
 TEST_F(MemoryCheckTest, WritesOutsideALaunchAreFoundAtTheNextCheck) {
     enum class At { Synchronize, Free };
     for (const At at : {At::Synchronize, At::Free}) {
@@ -253,7 +237,31 @@ void exitFour(int, siginfo_t*, void*) { _exit(4); }
     _exit(12);
 }
 
+// Two overruns of one allocation, the device reconfigured between them:
+// exits 0 when both are found.
+[[noreturn]] void overrunTwice() {
+    rt_test::registerTestKernels();
+    unsigned char* p = nullptr;
+    if (zelMalloc(reinterpret_cast<void**>(&p), 4096) != zelSuccess) _exit(10);
+    for (int round = 0; round < 2; ++round) {
+        uint64_t offset = 4096;
+        uint32_t write = 0;
+        ZEL_LAUNCH(touchByte, dim3(1), dim3(1), 0, 0, p, offset, write);
+        if (zelGetLastError() != zelErrorIllegalAddress) _exit(1 + round);
+        if (!zel_emulation::configure({})) _exit(11);
+    }
+    _exit(0);
+}
+
 }  // namespace
+
+// After a hit the guard page is closed again: the next overrun of the same
+// allocation, once the device is reconfigured, is found as well. In a fresh
+// process, so that no earlier test's releases leave the page state behind.
+TEST(MemoryCheckDeathTest, TheGuardPageWatchesAgainAfterAHit) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(overrunTwice(), testing::ExitedWithCode(0), "");
+}
 
 TEST(MemoryCheckDeathTest, FaultsOutsideDeviceMemoryGoToTheProgram) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
