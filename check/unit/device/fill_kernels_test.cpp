@@ -291,6 +291,12 @@ TEST(CheckKernels, MaxReduceTakesTheMaximumOfItsRange) {
     ZEL_LAUNCH(maxReduceKernel, dim3(1), dim3(64), 0, 0, values.get(), 3u, 1u, 0u);
     EXPECT_EQ(lastLaunch().kernel, "maxReduceKernel");
     EXPECT_EQ(values.read(), (std::vector<double>{5, 1, 5, 3, 9, 2}));
+    // The result may go to the buffer's last element; one past it is refused.
+    ZEL_LAUNCH(maxReduceKernel, dim3(1), dim3(64), 0, 0, values.get(), 2u, 3u, 5u);
+    EXPECT_EQ(lastLaunch().status, zelSuccess);
+    EXPECT_EQ(values.read(), (std::vector<double>{5, 1, 5, 3, 9, 9}));
+    ZEL_LAUNCH(maxReduceKernel, dim3(1), dim3(64), 0, 0, values.get(), 2u, 3u, 6u);
+    EXPECT_EQ(lastLaunch().status, zelErrorLaunchFailure);
 }
 
 }  // namespace
