@@ -113,20 +113,25 @@ TEST(ParallelForTest, ConcurrentCallersEachGetTheirWholeRange) {
 
 }  // namespace
 
-// A forked child has only the forking thread; its parallelFor must not wait
-// on the parent's workers (googletest's death tests fork, for one).
+// A forked child has only the forking thread: its parallelFor must not use
+// the parent's pool, whose workers it lacks and whose lock one of them may
+// have held at the fork (googletest's death tests fork, for one). Forks
+// right after jobs, when the workers are taking that lock to finish.
 TEST(ParallelForTest, AForkedChildRunsItsOwnWorkers) {
-    expectEachIndexOnce(100000);  // the parent's workers exist
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        alarm(20);  // a child stuck on workers it does not have ends here
-        std::atomic<uint64_t> total{0};
-        parallelFor(100000, [&](uint64_t begin, uint64_t end) { total += end - begin; }, 1000);
-        _exit(total.load() == 100000 ? 0 : 1);
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        expectEachIndexOnce(100000);
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            alarm(10);  // a child stuck on the parent's pool ends here
+            std::atomic<uint64_t> total{0};
+            parallelFor(100000, [&](uint64_t begin, uint64_t end) { total += end - begin; }, 1000);
+            _exit(total.load() == 100000 ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "child ended by signal " << WTERMSIG(status);
+        ASSERT_EQ(WEXITSTATUS(status), 0);
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status)) << "child ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
