@@ -73,6 +73,10 @@ TEST(TargetTable, EightBitFloatKindsAreThoseOfTheListedTargets) {
 }
 
 TEST(TargetTable, ANewWave32RowGetsItsOwnMatchWaveAndSlots) {
+    // Until its row is added, the target dispatches nothing at either wave size.
+    EXPECT_TRUE(dispatchedShapes(velmosa::kTargets, 32, kNewId).empty());
+    EXPECT_TRUE(dispatchedShapes(velmosa::kTargets, 64, kNewId).empty());
+
     const ExtendedTable extended = withNewTarget(kLumek);
     const TargetTable table = extended.table();
     ASSERT_TRUE(velmosa::isValidTargetTable(table));
