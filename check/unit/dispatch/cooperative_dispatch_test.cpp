@@ -79,6 +79,40 @@ TEST_F(CooperativeDispatch, AWaveSizeOutsideTheTargetFamilyMatchesNoKey) {
     }
 }
 
+// A per-key class table that names one stub for every key of a target and
+// nothing for the unused slots.
+template <typename Func>
+struct StubOf;
+template <typename... Args>
+struct StubOf<void (*)(Args...)> {
+    static void run(Args...) {}
+};
+template <typename Func>
+struct EveryKey {
+    template <uint32_t TBlockX, uint32_t TBlockY, uint32_t WaveSize, uint32_t ArchId>
+    struct Class {
+        static constexpr Func value() { return WaveSize != 0 ? &StubOf<Func>::run : nullptr; }
+    };
+};
+
+// The generic dispatch reaches the table slot of every admissible key on
+// every target, the first target's first shape included, and no slot for
+// the other shapes.
+TEST_F(CooperativeDispatch, TheGenericDispatchReachesEverySlotOfAClassTable) {
+    using Func = Probe<s::F32x1>::Kernel::KernelFunc;
+    for (int target = 0; target < coop_expect::kTargetCount; ++target) {
+        SCOPED_TRACE(coop_expect::targetName(target));
+        useDevice(coop_expect::targetName(target));
+        Probe<s::F32x1> kernel;
+        for (const auto& [x, y] : kShapes) {
+            SCOPED_TRACE(std::to_string(x) + " x " + std::to_string(y));
+            kernel.place(x, y);
+            const Func expected = slotOf(target, x, y) >= 0 ? &StubOf<Func>::run : nullptr;
+            EXPECT_EQ(kernel.tableHandle<EveryKey<Func>::template Class>(), expected);
+        }
+    }
+}
+
 // Rows of the instance tables that the samples stand for, by name.
 TEST_F(CooperativeDispatch, SampleRowsOfTheInstanceTables) {
     struct Case {

@@ -48,6 +48,12 @@ struct Probe : KernelOf<Entry>::type {
         this->mK = k;
     }
 
+    // The handle the generic dispatch takes from a per-key class table.
+    template <template <uint32_t, uint32_t, uint32_t, uint32_t> class KernelClass>
+    typename Kernel::KernelFunc tableHandle() const {
+        return this->template dispatchKernelFunc<KernelClass>();
+    }
+
     bool guardVerdict() const {
         return this->template dispatchGuard<Kernel::template TestGuard>();
     }
