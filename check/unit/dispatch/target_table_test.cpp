@@ -72,6 +72,15 @@ TEST(TargetTable, EightBitFloatKindsAreThoseOfTheListedTargets) {
     EXPECT_EQ(fnuz, (std::set<std::string>{"tarnc"}));
 }
 
+// A shape in neither list reaches no slot. Evaluated by the compiler, which
+// refuses a read past the end of a list.
+TEST(TargetTable, AShapeInNeitherListHasNoSlot) {
+    constexpr int wave64 = dispatchSlotIn(velmosa::kTargets, 64, velmosa::target_id::TARNA, 1, 512);
+    constexpr int wave32 = dispatchSlotIn(velmosa::kTargets, 32, velmosa::target_id::LUMEA, 1, 512);
+    EXPECT_EQ(wave64, -1);
+    EXPECT_EQ(wave32, -1);
+}
+
 TEST(TargetTable, ANewWave32RowGetsItsOwnMatchWaveAndSlots) {
     // Until its row is added, the target dispatches nothing at either wave size.
     EXPECT_TRUE(dispatchedShapes(velmosa::kTargets, 32, kNewId).empty());
