@@ -72,20 +72,19 @@ TEST(TargetTable, EightBitFloatKindsAreThoseOfTheListedTargets) {
     EXPECT_EQ(fnuz, (std::set<std::string>{"tarnc"}));
 }
 
-// A shape in neither list reaches no slot. Evaluated by the compiler, which
-// refuses a read past the end of a list.
-TEST(TargetTable, AShapeInNeitherListHasNoSlot) {
+// A target missing from the table, and a shape in neither list, reach no
+// slot. Evaluated by the compiler, which refuses a read past the end of the
+// table or of a list.
+TEST(TargetTable, ATargetOrShapeOutsideTheTablesHasNoSlot) {
+    constexpr int absent = dispatchSlotIn(velmosa::kTargets, 32, kNewId, 1, 64);
     constexpr int wave64 = dispatchSlotIn(velmosa::kTargets, 64, velmosa::target_id::TARNA, 1, 512);
     constexpr int wave32 = dispatchSlotIn(velmosa::kTargets, 32, velmosa::target_id::LUMEA, 1, 512);
+    EXPECT_EQ(absent, -1);
     EXPECT_EQ(wave64, -1);
     EXPECT_EQ(wave32, -1);
 }
 
 TEST(TargetTable, ANewWave32RowGetsItsOwnMatchWaveAndSlots) {
-    // Until its row is added, the target dispatches nothing at either wave size.
-    EXPECT_TRUE(dispatchedShapes(velmosa::kTargets, 32, kNewId).empty());
-    EXPECT_TRUE(dispatchedShapes(velmosa::kTargets, 64, kNewId).empty());
-
     const ExtendedTable extended = withNewTarget(kLumek);
     const TargetTable table = extended.table();
     ASSERT_TRUE(velmosa::isValidTargetTable(table));
