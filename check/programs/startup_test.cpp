@@ -155,26 +155,38 @@ struct FatalCase {
     const char* label;
     std::string fault;
     std::vector<std::string> args;
-    std::string expected;
+    std::vector<std::string> expected;  // standard error, by line
+    std::string smiFault = "";
 };
 
 TEST(FatalRuntimeErrors, EndTheProgramWithTheFailingCallsSite) {
+    const std::string allocation = check::zelErrorLine("out of memory", zelErrorOutOfMemory,
+                                                       "test/zel_resource_impl.hpp", "CHECK_ZEL_ERROR(zelMalloc");
     const std::vector<FatalCase> cases = {
         {"device query before main", "zelGetDevice", {},
-         check::zelErrorLine("invalid argument", zelErrorInvalidValue, "test/zel_device.cpp", "zelGetDevice(&mHandle)")},
+         {check::zelErrorLine("invalid argument", zelErrorInvalidValue, "test/zel_device.cpp", "zelGetDevice(&mHandle)")}},
         {"properties query before main", "zelGetDeviceProperties", {},
-         check::zelErrorLine("invalid argument", zelErrorInvalidValue, "test/zel_device.cpp",
-                             "zelGetDeviceProperties(&mProps")},
+         {check::zelErrorLine("invalid argument", zelErrorInvalidValue, "test/zel_device.cpp",
+                              "zelGetDeviceProperties(&mProps")}},
         {"device allocation", "zelMalloc", {"--gtest_filter=ProbeTests/ProbeTest.RunKernel/0"},
-         check::zelErrorLine("out of memory", zelErrorOutOfMemory, "test/zel_resource_impl.hpp", "CHECK_ZEL_ERROR(zelMalloc")},
+         {allocation}},
+        // The error ends the run through exit, whose destructors still shut
+        // the system-management library down.
+        {"device allocation, then a failing shut-down", "zelMalloc",
+         {"--gtest_filter=ProbeTests/ProbeTest.RunKernel/0"},
+         {allocation, check::korsmiErrorLine("Internal exception", KORSMI_STATUS_INTERNAL_EXCEPTION,
+                                             "test/zel_device.cpp", "korsmi_shut_down()")},
+         "korsmi_shut_down"},
         {"device release at exit", "zelFree", {"--gtest_filter=ProbeTests/ProbeTest.RunKernel/0"},
-         check::zelErrorLine("invalid argument", zelErrorInvalidValue, "test/zel_resource_impl.hpp", "CHECK_ZEL_ERROR(zelFree")},
+         {check::zelErrorLine("invalid argument", zelErrorInvalidValue, "test/zel_resource_impl.hpp", "CHECK_ZEL_ERROR(zelFree")}},
     };
     for (const FatalCase& c : cases) {
         SCOPED_TRACE(c.label);
-        const RunResult result = runProbe(c.args, {{"KORZEL_FAIL", c.fault}});
+        std::map<std::string, std::string> env = {{"KORZEL_FAIL", c.fault}};
+        if (!c.smiFault.empty()) env["KORSMI_FAIL"] = c.smiFault;
+        const RunResult result = runProbe(c.args, env);
         EXPECT_EQ(result.exitCode, 1);
-        EXPECT_EQ(check::lines(result.err), std::vector<std::string>{c.expected});
+        EXPECT_EQ(check::lines(result.err), c.expected);
     }
 }
 
