@@ -39,26 +39,28 @@ class GemmKernelLaunch : public ::testing::Test {
 protected:
     void TearDown() override { zel_emulation::configure({{"KORZEL_DEVICE", "tarnc"}}); }
 
-    // One launch over an 8 x 8 x 4 problem with a grid that covers it all.
-    // A refused launch reports its status on return, through
-    // zelGetLastError and in the launch log, and leaves D as it was.
+    // One launch over an 8 x 8 x 4 problem with a grid that covers it all,
+    // of an instance whose elements are T. A refused launch reports its
+    // status on return, through zelGetLastError and in the launch log, and
+    // leaves D as it was.
+    template <typename T = float>
     void check(const LaunchCase& c) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(zel_emulation::configure(c.device));
         const uint32_t m = 8, n = 8, k = 4;
-        HostMatrix<float> a(m, k, true, k, 1), b(k, n, false, k, 1), cm(m, n, false, m, 1);
-        HostMatrix<float> d(m, n, false, m, -5);
-        DeviceCopy<float> devA(a.data), devB(b.data), devC(cm.data), devD(d.data);
-        GemmArgs<float, float, float> args{m, n, k, devA.get(), devB.get(), devC.get(), devD.get(),
-                                           k, k, m, m, 1.0f, 1.0f};
+        HostMatrix<T> a(m, k, true, k, 1), b(k, n, false, k, 1), cm(m, n, false, m, 1);
+        HostMatrix<T> d(m, n, false, m, -5);
+        DeviceCopy<T> devA(a.data), devB(b.data), devC(cm.data), devD(d.data);
+        GemmArgs<T, T, T> args{m, n, k, devA.get(), devB.get(), devC.get(), devD.get(),
+                               k, k, m, m, T(1), T(1)};
         EXPECT_EQ(args.launch(c.handle, dim3(8, 8, 1), c.block, c.sharedBytes), c.expected);
         EXPECT_EQ(zelGetLastError(), c.expected);
         const auto launches = zel_emulation::launches();
         ASSERT_FALSE(launches.empty());
         EXPECT_EQ(launches.back().status, c.expected);
-        const std::vector<float> result = devD.read();
-        const float value = c.expected == zelSuccess ? float(k) + 1.0f : -5.0f;
-        EXPECT_EQ(result, std::vector<float>(m * n, value));
+        const std::vector<T> result = devD.read();
+        const T value = c.expected == zelSuccess ? T(k) + T(1) : T(-5);
+        EXPECT_EQ(result, std::vector<T>(m * n, value));
     }
 };
 
@@ -113,7 +115,7 @@ TEST_F(GemmKernelLaunch, DeviceMustBeTheInstancesTargetAndWaveSize) {
     }
 }
 
-// Need: (TBlockX / wave + TBlockY) x BlockM x BlocksX x BlockK x 4 bytes x 2.
+// Need: (TBlockX / wave + TBlockY) x BlockM x BlocksX x BlockK x element bytes x 2.
 TEST_F(GemmKernelLaunch, CooperativeKernelNeedsItsSharedMemory) {
     const Device tarnc{{"KORZEL_DEVICE", "tarnc"}};
     const Device lumea{{"KORZEL_DEVICE", "lumea"}};
@@ -138,6 +140,17 @@ TEST_F(GemmKernelLaunch, CooperativeKernelNeedsItsSharedMemory) {
               dim3(64, 2, 1), 0, zelSuccess},
          }) {
         check(c);
+    }
+    // An f64 element takes 8 bytes.
+    const size_t needF64 = (64 / 64 + 2) * 4 * 2 * 4 * 8 * 2;  // 1536
+    const void* coopF64 = kernelHandle<kCoop, double, double, double, row_major, col_major,
+                                       col_major, col_major, 64, 2, 64, kTarnc>();
+    for (const LaunchCase& c : std::vector<LaunchCase>{
+             {"f64, exact need", tarnc, coopF64, dim3(64, 2, 1), needF64, zelSuccess},
+             {"f64, one byte short", tarnc, coopF64, dim3(64, 2, 1), needF64 - 1,
+              zelErrorInvalidConfiguration},
+         }) {
+        check<double>(c);
     }
 }
 
