@@ -40,27 +40,28 @@ protected:
     void TearDown() override { zel_emulation::configure({{"KORZEL_DEVICE", "tarnc"}}); }
 
     // One launch over an 8 x 8 x 4 problem with a grid that covers it all,
-    // of an instance whose elements are T. A refused launch reports its
-    // status on return, through zelGetLastError and in the launch log, and
-    // leaves D as it was.
-    template <typename T = float>
+    // of an instance with inputs In and outputs Out. A refused launch
+    // reports its status on return, through zelGetLastError and in the
+    // launch log, and leaves D as it was.
+    template <typename In = float, typename Out = In>
     void check(const LaunchCase& c) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(zel_emulation::configure(c.device));
         const uint32_t m = 8, n = 8, k = 4;
-        HostMatrix<T> a(m, k, true, k, 1), b(k, n, false, k, 1), cm(m, n, false, m, 1);
-        HostMatrix<T> d(m, n, false, m, -5);
-        DeviceCopy<T> devA(a.data), devB(b.data), devC(cm.data), devD(d.data);
-        GemmArgs<T, T, T> args{m, n, k, devA.get(), devB.get(), devC.get(), devD.get(),
-                               k, k, m, m, T(1), T(1)};
+        HostMatrix<In> a(m, k, true, k, 1), b(k, n, false, k, 1);
+        HostMatrix<Out> cm(m, n, false, m, 1), d(m, n, false, m, -5);
+        DeviceCopy<In> devA(a.data), devB(b.data);
+        DeviceCopy<Out> devC(cm.data), devD(d.data);
+        GemmArgs<In, Out, Out> args{m, n, k, devA.get(), devB.get(), devC.get(), devD.get(),
+                                    k, k, m, m, Out(1), Out(1)};
         EXPECT_EQ(args.launch(c.handle, dim3(8, 8, 1), c.block, c.sharedBytes), c.expected);
         EXPECT_EQ(zelGetLastError(), c.expected);
         const auto launches = zel_emulation::launches();
         ASSERT_FALSE(launches.empty());
         EXPECT_EQ(launches.back().status, c.expected);
-        const std::vector<T> result = devD.read();
-        const T value = c.expected == zelSuccess ? T(k) + T(1) : T(-5);
-        EXPECT_EQ(result, std::vector<T>(m * n, value));
+        const std::vector<Out> result = devD.read();
+        const Out value = c.expected == zelSuccess ? Out(k) + Out(1) : Out(-5);
+        EXPECT_EQ(result, std::vector<Out>(m * n, value));
     }
 };
 
@@ -141,7 +142,7 @@ TEST_F(GemmKernelLaunch, CooperativeKernelNeedsItsSharedMemory) {
          }) {
         check(c);
     }
-    // An f64 element takes 8 bytes.
+    // An f64 element takes 8 bytes, a signed char 1.
     const size_t needF64 = (64 / 64 + 2) * 4 * 2 * 4 * 8 * 2;  // 1536
     const void* coopF64 = kernelHandle<kCoop, double, double, double, row_major, col_major,
                                        col_major, col_major, 64, 2, 64, kTarnc>();
@@ -151,6 +152,16 @@ TEST_F(GemmKernelLaunch, CooperativeKernelNeedsItsSharedMemory) {
               zelErrorInvalidConfiguration},
          }) {
         check<double>(c);
+    }
+    const size_t needI8 = (64 / 64 + 2) * 4 * 2 * 4 * 1 * 2;  // 192
+    const void* coopI8 = kernelHandle<kCoop, int8_t, int32_t, int32_t, row_major, col_major,
+                                      col_major, col_major, 64, 2, 64, kTarnc>();
+    for (const LaunchCase& c : std::vector<LaunchCase>{
+             {"signed char, exact need", tarnc, coopI8, dim3(64, 2, 1), needI8, zelSuccess},
+             {"signed char, one byte short", tarnc, coopI8, dim3(64, 2, 1), needI8 - 1,
+              zelErrorInvalidConfiguration},
+         }) {
+        check<int8_t, int32_t>(c);
     }
 }
 
