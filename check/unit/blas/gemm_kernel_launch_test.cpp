@@ -142,25 +142,27 @@ TEST_F(GemmKernelLaunch, CooperativeKernelNeedsItsSharedMemory) {
          }) {
         check(c);
     }
-    // An f64 element takes 8 bytes, a signed char 1.
-    const size_t needF64 = (64 / 64 + 2) * 4 * 2 * 4 * 8 * 2;  // 1536
-    const void* coopF64 = kernelHandle<kCoop, double, double, double, row_major, col_major,
-                                       col_major, col_major, 64, 2, 64, kTarnc>();
-    for (const LaunchCase& c : std::vector<LaunchCase>{
-             {"f64, exact need", tarnc, coopF64, dim3(64, 2, 1), needF64, zelSuccess},
-             {"f64, one byte short", tarnc, coopF64, dim3(64, 2, 1), needF64 - 1,
-              zelErrorInvalidConfiguration},
-         }) {
+    // An f64 element takes 8 bytes, a signed char 1: the 64 x 2 block on
+    // tarnc with its exact need, and one byte short.
+    const auto exactAndShort = [&](const char* exact, const char* shortName, const void* handle,
+                                   size_t elementBytes) {
+        const size_t need = (64 / 64 + 2) * 4 * 2 * 4 * elementBytes * 2;
+        return std::vector<LaunchCase>{
+            {exact, tarnc, handle, dim3(64, 2, 1), need, zelSuccess},
+            {shortName, tarnc, handle, dim3(64, 2, 1), need - 1, zelErrorInvalidConfiguration}};
+    };
+    for (const LaunchCase& c :
+         exactAndShort("f64, exact need", "f64, one byte short",
+                       kernelHandle<kCoop, double, double, double, row_major, col_major, col_major,
+                                    col_major, 64, 2, 64, kTarnc>(),
+                       8)) {
         check<double>(c);
     }
-    const size_t needI8 = (64 / 64 + 2) * 4 * 2 * 4 * 1 * 2;  // 192
-    const void* coopI8 = kernelHandle<kCoop, int8_t, int32_t, int32_t, row_major, col_major,
-                                      col_major, col_major, 64, 2, 64, kTarnc>();
-    for (const LaunchCase& c : std::vector<LaunchCase>{
-             {"signed char, exact need", tarnc, coopI8, dim3(64, 2, 1), needI8, zelSuccess},
-             {"signed char, one byte short", tarnc, coopI8, dim3(64, 2, 1), needI8 - 1,
-              zelErrorInvalidConfiguration},
-         }) {
+    for (const LaunchCase& c :
+         exactAndShort("signed char, exact need", "signed char, one byte short",
+                       kernelHandle<kCoop, int8_t, int32_t, int32_t, row_major, col_major,
+                                    col_major, col_major, 64, 2, 64, kTarnc>(),
+                       1)) {
         check<int8_t, int32_t>(c);
     }
 }
