@@ -2,6 +2,7 @@
 and one row of RULES. A rule calls add(edits) once per mutant, each edit a
 (start, end, replacement) of source offsets."""
 
+from .expressions import PRECEDENCE, bounded, chain, conditional, is_binary, top_level_ops
 from .lexer import KEYWORDS, TYPE_KEYWORDS, format_literal, int_literal
 from .mutant import Mutant, number
 from .source import (c_style_cast, is_operand_end, is_operand_start, looks_like_declaration,
@@ -132,6 +133,31 @@ def literal(s, add):
     for v in (value + 1, value - 1):
         if v >= 0:
             add([(t.start, t.end, format_literal(v, base, suffix, body))])
+    # A count or a factor become 0 or 1, a base become 0; not 0 as a divisor
+    # or a bit-field width (no build) or as a step (a no-op, or a loop that
+    # never ends), nor a case label the switch already has.
+    prev_text = prev.text if prev is not None else ""
+    for v in (0, 1):
+        if v in (value, value + 1, value - 1):
+            continue
+        if v == 0 and (prev_text in ("/", "%", "/=", "%=", "+=", "-=") or prev_text == ":" and
+                       src.text_of(i + 1) in (";", ",") and not src.in_code(i)):
+            continue
+        if prev_text == "case" and v in case_values(src, i):
+            continue
+        add([(t.start, t.end, format_literal(v, base, suffix, body))])
+
+
+def case_values(src, i):
+    """The integer values of the case labels of the switch holding token i."""
+    brace = src.innermost_brace(i)
+    values = set()
+    for t in src.toks:
+        if t.text == "case" and src.innermost_brace(t.index) == brace:
+            lit = int_literal(src.text_of(t.index + 1))
+            if lit is not None:
+                values.add(lit[0])
+    return values
 
 
 def return_const(s, add):
@@ -305,6 +331,229 @@ def swap_args(s, add):
 
 
 # --------------------------------------------------------------------------
+# Terms, choices and order
+# --------------------------------------------------------------------------
+
+# Parentheses whose contents the compiler evaluates, or never evaluates: a
+# slip there mostly stops the build instead of changing what runs.
+COMPILE_TIME_OWNERS = ("constexpr", "decltype", "noexcept", "sizeof", "alignof", "alignas",
+                       "static_assert")
+
+
+def compile_time(src, i):
+    return any(o in COMPILE_TIME_OWNERS for o in src.enclosing_paren_owners(i))
+
+
+def span_text(src, span):
+    return src.text[src.toks[span[0]].start:src.toks[span[1]].end]
+
+
+def clean(src, first, last):
+    """No token of first..last is skipped."""
+    return not any(src.skipped[k] for k in range(first, last + 1))
+
+
+def numeric(src, first, last):
+    """Whether first..last may be integer arithmetic: no string, no floating
+    literal, no floating type named."""
+    for k in range(first, last + 1):
+        t = src.toks[k]
+        if t.kind == "str" or t.kind == "num" and int_literal(t.text) is None:
+            return False
+        if t.text in ("float", "double"):
+            return False
+    return True
+
+
+ADDRESS_CALLS = {"data", "begin", "end", "cbegin", "cend", "rbegin", "rend", "c_str", "get",
+                 "addressof"}
+
+
+def pointer_like(src, a, b):
+    """Whether the operand a..b looks like an address: a name declared as a
+    pointer or an array, a call of such a function or of data(), begin() and
+    the like, an address taken, this, or a cast to a pointer type."""
+    toks = src.toks
+    first, last = toks[a], toks[b]
+    if first.text == "&" or first.kind == "str" or a == b and first.text == "this":
+        return True
+    if last.text == ")" and src.match.get(b, b) - 1 >= a:
+        callee = toks[src.match[b] - 1]
+        if callee.text in ADDRESS_CALLS or callee.text in src.pointer_functions:
+            return True
+        if callee.text in (">", ">>") and src.text_of(callee.index - 1) == "*":
+            return True  # static_cast<T*>(...)
+        return False
+    if last.kind == "id":
+        return last.text in src.pointers
+    return False
+
+
+def drop_term(s, add):
+    """One term of a condition or of a value built from terms dropped: each
+    operand of a '&&' chain replaced by true, of a '||' chain by false, each
+    added operand of a '|' or '+' chain removed with its operator."""
+    src, t, i = s.src, s.tok, s.i
+    x = t.text
+    if t.kind != "op" or x not in ("&&", "||", "|", "+", "-"):
+        return
+    if x in ("&&", "||") and not is_logical_operator(s):
+        return
+    found = chain(src, i)
+    if found is None:
+        return
+    operands, separators = found
+    if separators[0] != i:
+        return  # once per chain, at its first operator
+    first, last = operands[0][0], operands[-1][1]
+    if not clean(src, first, last) or compile_time(src, i):
+        return
+    toks = src.toks
+    if x in ("&&", "||"):
+        neutral = "true" if x == "&&" else "false"
+        for a, b in operands:
+            if a == b and toks[a].text in ("true", "false"):
+                continue
+            add([(toks[a].start, toks[b].end, neutral)])
+        return
+    if x != "|" and not numeric(src, first, last):
+        return  # a concatenation of strings, or a floating-point sum
+    joins = [toks[k].text for k in separators]
+    if "|" not in joins and "+" not in joins:
+        return
+    for k, (a, b) in enumerate(operands):
+        if pointer_like(src, a, b):
+            continue  # the rest would not be an address
+        if k == 0:
+            if joins[0] in ("+", "|"):
+                add([(toks[a].start, toks[operands[1][0]].start, "")])
+        elif joins[k - 1] in ("+", "|"):
+            add([(toks[operands[k - 1][1]].end, toks[b].end, "")])
+
+
+MIN_MAX_ARGUMENTS = {"min": 2, "max": 2, "clamp": 3}
+
+
+def replacement(src, tokens, start, end):
+    """The text of an argument put in place of the whole call start..end:
+    parenthesised where its operators bind less tightly than those around
+    the call."""
+    text = src.text[tokens[0].start:tokens[-1].end]
+    ops = [PRECEDENCE[o.text] for o in top_level_ops(src, tokens[0].index, tokens[-1].index)
+           if is_binary(src, o.index)]
+    if ops and not bounded(src, start, end, max(ops)):
+        return "(%s)" % text
+    return text
+
+
+def collapse(s, add):
+    """A choice collapsed to one of its arms: a conditional expression to
+    each arm, std::min, std::max and std::clamp to each argument."""
+    src, t, i = s.src, s.tok, s.i
+    toks = src.toks
+    if t.kind == "op" and t.text == "?":
+        found = conditional(src, i)
+        if found is None:
+            return
+        cond, yes, no = found
+        if not clean(src, cond[0], no[1]) or compile_time(src, i):
+            return
+        texts = []
+        for a, b in (yes, no):
+            arm = toks[a:b + 1]
+            if arm[0].text == "throw":
+                continue
+            text = src.text[arm[0].start:arm[-1].end]
+            if any(o.text == "," for o in top_level_ops(src, a, b)):
+                text = "(%s)" % text
+            texts.append(text)
+        if len(texts) == 2 and texts[0] == texts[1]:
+            return
+        for text in texts:
+            add([(toks[cond[0]].start, toks[no[1]].end, text)])
+        return
+    if t.kind != "id" or t.text not in MIN_MAX_ARGUMENTS:
+        return
+    start = i
+    prev = src.tok(i - 1)
+    if prev is not None and prev.text == "::":
+        if src.text_of(i - 2) != "std" or src.text_of(i - 3) in ("::", ".", "->"):
+            return
+        start = i - 2
+    elif prev is not None and (prev.kind != "op" or prev.text in (".", "->", "~")) \
+            and prev.text != "return":
+        return  # a member, a declaration or a definition
+    j = i + 1
+    if j in src.template_open:
+        j = next((c for c, o in src.opener_of.items() if o == j), None)
+        if j is None:
+            return
+        j += 1
+    if src.text_of(j) != "(" or j not in src.match:
+        return
+    args = split_arguments(src, j)
+    if len(args) != MIN_MAX_ARGUMENTS[t.text] or any(not a for a in args):
+        return
+    close = src.match[j]
+    if not clean(src, start, close) or compile_time(src, i):
+        return
+    seen = set()
+    for a in args:
+        text = replacement(src, a, start, close)
+        if text not in seen:
+            seen.add(text)
+            add([(toks[start].start, toks[close].end, text)])
+
+
+def reorder(s, add):
+    """Integer arithmetic reordered: (a * b) / c written as a / c * b, and
+    a / c * b as a * b / c."""
+    src, t, i = s.src, s.tok, s.i
+    if t.kind != "op" or t.text != "/":
+        return
+    found = chain(src, i)
+    if found is None:
+        return
+    operands, separators = found
+    first, last = operands[0][0], operands[-1][1]
+    if not clean(src, first, last) or compile_time(src, i) or not numeric(src, first, last):
+        return
+    toks, text = src.toks, src.text
+    k = separators.index(i)
+
+    def term(n):  # the n-th separator with the operand after it
+        return separators[n], operands[n + 1][1]
+
+    for n in (k - 1, k):
+        if n < 0 or n + 1 >= len(separators):
+            continue
+        (s1, e1), (s2, e2) = term(n), term(n + 1)
+        if {toks[s1].text, toks[s2].text} != {"*", "/"}:
+            continue
+        one = text[toks[s1].start:toks[e1].end]
+        two = text[toks[s2].start:toks[e2].end]
+        gap = text[toks[e1].end:toks[s2].start]
+        add([(toks[s1].start, toks[e2].end, two + gap + one)])
+    # (a * b) / c: the product's last factor moved past the division.
+    a, b = operands[k]
+    if toks[a].text != "(" or src.match.get(a) != b or k > 0 and toks[separators[k - 1]].text != "*":
+        return
+    inner = [o for o in top_level_ops(src, a + 1, b - 1)]
+    if not inner or inner[-1].text != "*":
+        return
+    found = chain(src, inner[-1].index)
+    if found is None or found[0][0][0] != a + 1 or found[0][-1][1] != b - 1 or \
+            any(toks[x].text != "*" for x in found[1]):
+        return
+    star = inner[-1]
+    s1, e1 = term(k)
+    head = text[toks[a + 1].start:star.start]
+    factor = text[star.start:toks[b - 1].end]
+    division = text[toks[s1].start:toks[e1].end]
+    add([(toks[a].start, toks[e1].end, head + division + " " + factor)])
+
+
+# --------------------------------------------------------------------------
 # The table
 # --------------------------------------------------------------------------
 
@@ -319,6 +568,9 @@ RULES = (
     ("remove-call", remove_call),
     ("swap-args", swap_args),
     ("return-const", return_const),
+    ("drop-term", drop_term),
+    ("collapse", collapse),
+    ("reorder", reorder),
 )
 ALL_RULES = tuple(name for name, _ in RULES)
 

@@ -5,8 +5,9 @@ import os
 import re
 import subprocess
 
+from .lexer import lex
 from .rules import generate
-from .source import Source, template_names
+from .source import Source, pointer_functions, template_names
 
 EXTENSIONS = (".cpp", ".hpp", ".h", ".cc")
 DEFAULT_TARGETS = ("test", "platform")
@@ -88,16 +89,20 @@ def read_text(path):
 
 
 def generate_all(root, files, config, rules, changes=None, all_files=()):
-    templates = set()
+    # Names of templates and of functions returning a pointer, from every
+    # file of the tree.
+    templates, pointers = set(), set()
     for rel in sorted(set(all_files) | set(files)):
         if rel.endswith(EXTENSIONS):
-            templates |= template_names(read_text(os.path.join(root, rel)))
+            toks = lex(read_text(os.path.join(root, rel)))
+            templates |= template_names(toks)
+            pointers |= pointer_functions(toks)
     mutants = []
     for rel in files:
         if changes is not None and rel not in changes:
             continue
         src = Source(rel, read_text(os.path.join(root, rel)), config.messages, config.skip_lines,
-                     templates)
+                     templates, pointers)
         for m in generate(src, rules):
             if changes is not None and changes[rel] is not None:
                 if not any(n in changes[rel] for n in range(m.line, m.last_line + 1)):

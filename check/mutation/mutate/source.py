@@ -6,7 +6,8 @@ from .lexer import CAST_KEYWORDS, KEYWORDS, OPERAND_KEYWORDS, TYPE_KEYWORDS, lex
 class Source:
     """A lexed file with the structure the rules need."""
 
-    def __init__(self, path, text, message_patterns=(), skip_line_patterns=(), templates=()):
+    def __init__(self, path, text, message_patterns=(), skip_line_patterns=(), templates=(),
+                 pointers=()):
         self.path, self.text = path, text
         self.templates = set(templates)
         self.lines = text.split("\n")
@@ -24,6 +25,10 @@ class Source:
         self._compute_enclosing()
         self.skipped = [False] * len(self.toks)
         self._mark_skips(message_patterns, skip_line_patterns)
+        # Names of pointers and arrays declared here, and of functions that
+        # return a pointer anywhere.
+        self.pointers = self._declared_pointers()
+        self.pointer_functions = set(pointers)
 
     # -- brackets
     def _match_brackets(self):
@@ -271,15 +276,48 @@ class Source:
                 if t.line in bad:
                     self.skipped[t.index] = True
 
+    # -- pointers
+    def _declared_pointers(self):
+        """Names declared as pointers ('T* name', 'T* const name') or arrays
+        ('T name[') in declarations: at statement or member level, in
+        parameter lists, and in the conditions of for, if, while and switch
+        (in code, a '*' in a call's parentheses multiplies)."""
+        toks = self.toks
+        names = set()
+        for t in toks:
+            k = t.index
+            if t.kind == "op" and t.text == "*":
+                j = k + 2 if self.text_of(k + 1) == "const" else k + 1
+                name = self.tok(j)
+                if name is None or name.kind != "id" or name.text in KEYWORDS \
+                        or self.text_of(j + 1) not in DECLARATOR_FOLLOW:
+                    continue
+            elif t.kind == "id" and t.text not in KEYWORDS and self.text_of(k + 1) == "[":
+                p = self.tok(k - 1)
+                if p is None or not (p.kind == "id" and (p.text not in KEYWORDS or
+                                                         p.text in TYPE_KEYWORDS) or p.text == ">"):
+                    continue
+                name = t
+            else:
+                continue
+            e = self.enclosing[k]
+            if e is not None and toks[e].text != "{":
+                owner = self.text_of(e - 1)
+                if toks[e].text != "(" or self.in_code(k) and owner not in (
+                        "for", "if", "while", "switch", "]"):
+                    continue
+            if k > 0 and declaration_start(toks, k - 1):
+                names.add(name.text)
+        return names
+
     # -- helpers for rules
     def line_of_offset(self, off):
         return self.text.count("\n", 0, off) + 1
 
 
-def template_names(text):
-    """Names declared as templates in a source: classes, aliases, variables
-    and functions after a 'template <...>' header."""
-    toks = lex(text)
+def template_names(toks):
+    """Names declared as templates in a source's tokens: classes, aliases,
+    variables and functions after a 'template <...>' header."""
     names = set()
     for k, t in enumerate(toks):
         if t.text != "template" or k + 1 >= len(toks) or toks[k + 1].text != "<":
@@ -304,6 +342,45 @@ def template_names(text):
             j += 1
         if last_id:
             names.add(last_id)
+    return names
+
+
+def declaration_start(toks, k, boundaries=(";", "{", "}", "(", ",", ":", ")")):
+    """Whether tokens up to k (a type, as far as tokens tell) start a
+    declaration: only identifiers, type keywords, '::', '*', '&' and
+    template argument lists back to a statement, parameter or member
+    boundary."""
+    if k < 0 or not (toks[k].kind == "id" or toks[k].text in (">", ">>", "*", "&")):
+        return False
+    while k >= 0:
+        t = toks[k]
+        if t.text in (">", ">>"):
+            depth = 1 if t.text == ">" else 2
+            k -= 1
+            while k >= 0 and depth > 0:
+                x = toks[k].text
+                depth += 1 if x == ">" else 2 if x == ">>" else -1 if x == "<" else 0
+                if x in (";", "{", "}"):
+                    return False
+                k -= 1
+            continue
+        if t.kind == "id" and (t.text not in KEYWORDS or t.text in TYPE_KEYWORDS) \
+                or t.text in ("::", "*", "&"):
+            k -= 1
+            continue
+        break
+    return k < 0 or toks[k].text in boundaries
+
+
+def pointer_functions(toks):
+    """Names declared in tokens as functions that return a pointer: 'T*
+    name(' after a statement or member boundary."""
+    names = set()
+    for k in range(1, len(toks) - 2):
+        if toks[k].text == "*" and toks[k].kind == "op" and toks[k + 1].kind == "id" \
+                and toks[k + 1].text not in KEYWORDS and toks[k + 2].text == "(" \
+                and declaration_start(toks, k - 1, (";", "{", "}", ":", "template")):
+            names.add(toks[k + 1].text)
     return names
 
 
