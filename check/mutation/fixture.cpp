@@ -64,7 +64,7 @@ uint32_t pack(uint32_t hi, uint32_t mid, uint32_t lo, const float* base, int n) 
     const uint32_t key = hi << 16 | mid << 8 | lo;
     const float* at = base + n * 4;
     std::string name = prefix + "x";  // none
-    if constexpr (kWide && kFast) run();  // none
+    if constexpr (kWide && !kFast) run();
     if (ready && !done || key) return key;
     uint32_t tiles = (n * lo) / mid;
     uint32_t back = n / mid * lo;
