@@ -2,7 +2,8 @@
 and one row of RULES. A rule calls add(edits) once per mutant, each edit a
 (start, end, replacement) of source offsets."""
 
-from .expressions import PRECEDENCE, bounded, chain, conditional, is_binary, top_level_ops
+from .expressions import (PRECEDENCE, bounded, chain, conditional, is_binary, template_closes,
+                          top_level_ops)
 from .lexer import KEYWORDS, TYPE_KEYWORDS, format_literal, int_literal
 from .mutant import Mutant, number
 from .source import (c_style_cast, is_operand_end, is_operand_start, looks_like_declaration,
@@ -485,7 +486,7 @@ def collapse(s, add):
         return  # a member, a declaration or a definition
     j = i + 1
     if j in src.template_open:
-        j = next((c for c, o in src.opener_of.items() if o == j), None)
+        j = template_closes(src).get(j)
         if j is None:
             return
         j += 1
@@ -538,7 +539,7 @@ def reorder(s, add):
     a, b = operands[k]
     if toks[a].text != "(" or src.match.get(a) != b or k > 0 and toks[separators[k - 1]].text != "*":
         return
-    inner = [o for o in top_level_ops(src, a + 1, b - 1)]
+    inner = top_level_ops(src, a + 1, b - 1)
     if not inner or inner[-1].text != "*":
         return
     found = chain(src, inner[-1].index)
