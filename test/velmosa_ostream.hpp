@@ -21,7 +21,9 @@ public:
     std::ofstream& fstream();
 
     // Flushes and closes the file. False, with `reason` set, when anything
-    // written to it did not reach it; true when it was never open.
+    // written to it did not reach it; a regular file is then cut back to the
+    // end of its last whole line, so that it holds whole rows only. True
+    // when it was never open.
     bool close(std::string* reason);
     const std::string& fileName() const;
 

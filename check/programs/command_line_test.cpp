@@ -218,19 +218,22 @@ TEST(CommandLine, LostWritesAreReportedAndEndWithStatus1) {
     }
 }
 
-TEST(CommandLine, ResultsFileOverItsSizeLimitKeepsWhatWasWritten) {
-    std::string expected;
-    for (const std::string& row : kKernelRows) expected += row + "\n";
+// The program itself ignores the signal of the limit (the runner leaves it
+// at its default action), so the write fails and is reported.
+TEST(CommandLine, ResultsFileOverItsSizeLimitKeepsTheWholeRowsWritten) {
     RunOptions options;
     const check::TempDirectory scratch;
     options.workingDirectory = scratch.path();
     options.stdoutPath = "/dev/null";
-    // The header, two rows and part of the third; the error line fits too.
+    // Room for the header, two rows and part of the third; the error line
+    // fits too.
     options.fileSizeLimit = 100;
     const RunResult result = check::runProgram(PROBE_PROGRAM, {"-os", "lim.csv", kKernelFilter}, options);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err, "error: cannot write results file 'lim.csv': File too large\n");
-    EXPECT_EQ(check::readFile(options.workingDirectory + "/lim.csv"), expected.substr(0, 100));
+    std::string expected;
+    for (size_t i = 0; i < 3; ++i) expected += kKernelRows[i] + "\n";
+    EXPECT_EQ(check::readFile(options.workingDirectory + "/lim.csv"), expected);
 }
 
 struct ClosedCase {
