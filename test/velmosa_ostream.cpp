@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <iostream>
 
 namespace velmosa {
 
@@ -61,13 +60,12 @@ velmosaOStream::~velmosaOStream() {
 
 void velmosaOStream::initializeStream(std::string fileName) {
     mFileName = fileName;
+    mOpenError.clear();
     errno = 0;
     mFstream.open(fileName, std::ios::out | std::ios::trunc);
     if (!mFstream.is_open()) {
         const int error = errno;
-        std::cerr << "warning: cannot open results file '" << fileName
-                  << "': " << (error != 0 ? std::strerror(error) : "open failed")
-                  << "; rows go to standard output only" << std::endl;
+        mOpenError = error != 0 ? std::strerror(error) : "open failed";
     }
 }
 
@@ -94,5 +92,7 @@ bool velmosaOStream::close(std::string* reason) {
 }
 
 const std::string& velmosaOStream::fileName() const { return mFileName; }
+
+const std::string& velmosaOStream::openError() const { return mOpenError; }
 
 }  // namespace velmosa

@@ -189,6 +189,7 @@ struct WriteFailureCase {
     std::vector<std::string> args;
     std::string stdoutPath;
     std::string err;
+    bool runs = true;  // false: the program ends before any case
 };
 
 TEST(CommandLine, LostWritesAreReportedAndEndWithStatus1) {
@@ -201,6 +202,13 @@ TEST(CommandLine, LostWritesAreReportedAndEndWithStatus1) {
         {"both", {"-os", "/dev/full"}, "/dev/full", file + out},
         // Without rows on standard output, googletest's console output is lost.
         {"console output only", {"--omit", "8"}, "/dev/full", "error: cannot write standard output: write error\n"},
+        // No output would keep a row: no case runs.
+        {"results file unopened, standard output omitted",
+         {"-os", "missing/x.csv", "--omit", "8"},
+         "",
+         "error: cannot open results file 'missing/x.csv': No such file or directory; standard output is "
+         "omitted, so no row would be kept\n",
+         false},
     };
     for (const WriteFailureCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -211,7 +219,9 @@ TEST(CommandLine, LostWritesAreReportedAndEndWithStatus1) {
         const RunResult result = check::runProgram(PROBE_PROGRAM, args, options);
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_EQ(result.err, c.err);
-        if (c.stdoutPath.empty()) {
+        if (!c.runs) {
+            EXPECT_EQ(result.out, "");
+        } else if (c.stdoutPath.empty()) {
             // The output that works still gets every row.
             EXPECT_EQ(probeRows(result.out), kKernelRows);
         }
