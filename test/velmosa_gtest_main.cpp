@@ -1,5 +1,6 @@
 // Entry point of every GPU program: own options, the emulation filter,
 // then googletest.
+#include <csignal>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,10 @@
 
 int main(int argc, char** argv) {
     using velmosa::VelmosaOptions;
+    // A write past a file-size limit then fails with EFBIG and is reported
+    // as a lost write, instead of the signal ending the process part way
+    // through a row.
+    std::signal(SIGXFSZ, SIG_IGN);
     velmosa::trackStandardOutput();
     const std::unique_ptr<VelmosaOptions>& options = velmosa::LazySingleton<VelmosaOptions>::instance();
     options->parseOptions(argc, argv);

@@ -13,6 +13,8 @@
 
 namespace velmosa {
 
+bool VelmosaOptions::sRowsOnStandardOutputOnly = false;
+
 namespace {
 
 [[noreturn]] void commandLineError(const std::string& message, const char* usage) {
@@ -75,7 +77,21 @@ void VelmosaOptions::parseOptions(int argc, char** argv) {
 
     if (!fileName.empty()) {
         mOstream.initializeStream(fileName);
+        if (!mOstream.isOpen()) {
+            reportUnopenedResultsFile();
+        }
     }
+}
+
+void VelmosaOptions::reportUnopenedResultsFile() {
+    const std::string file = "cannot open results file '" + mOstream.fileName() + "': " + mOstream.openError();
+    if (mOmitCout && !sRowsOnStandardOutputOnly) {
+        // Every row of the run would be lost: better no run at all.
+        std::cerr << "error: " << file << "; standard output is omitted, so no row would be kept"
+                  << std::endl;
+        exitProgram(EXIT_FAILURE);
+    }
+    std::cerr << "warning: " << file << "; rows go to standard output only" << std::endl;
 }
 
 bool VelmosaOptions::closeOutputs() {
@@ -101,6 +117,8 @@ void VelmosaOptions::setOmits(int mask) {
 }
 
 void VelmosaOptions::setEmulationOption(EmulationOption option) { mEmulationOption = option; }
+
+void VelmosaOptions::setRowsOnStandardOutputOnly() { sRowsOnStandardOutputOnly = true; }
 
 velmosaOStream& VelmosaOptions::ostream() { return mOstream; }
 bool VelmosaOptions::omitSkipped() const { return mOmitSkipped; }

@@ -21,11 +21,17 @@ public:
     VelmosaOptions() = default;
 
     // Reads the program's own options; leaves argv untouched. A command-line
-    // error ends the program with a message and a usage line.
+    // error ends the program with a message and a usage line, as does a
+    // results file that cannot be opened when no row would reach any output.
     void parseOptions(int argc, char** argv);
 
     void setOmits(int mask);
     void setEmulationOption(EmulationOption option);
+
+    // Declares that the program's rows go to standard output whatever the
+    // omit mask and the results file say (the DLRM tables). Called before
+    // main, by a static initialiser of the program's own units.
+    static void setRowsOnStandardOutputOnly();
 
     // At the end of the run: closes the results file and flushes standard
     // output. Writes one error line to standard error for each of them that
@@ -44,6 +50,13 @@ private:
     VelmosaOptions& operator=(const VelmosaOptions&);
 
     EmulationOption parseEmulationOption(const std::string& value);
+
+    // A results file that could not be opened: a warning while the rows
+    // still reach standard output, otherwise an error that ends the program
+    // before any case runs.
+    void reportUnopenedResultsFile();
+
+    static bool sRowsOnStandardOutputOnly;
 
     velmosaOStream mOstream;
     bool mOmitSkipped = false;

@@ -14,20 +14,23 @@ public:
     velmosaOStream& operator=(const velmosaOStream&) = delete;
 
     // Creates or truncates the file. A file that cannot be opened leaves the
-    // stream closed and is not an error: one warning line on standard error
-    // names it and the reason, and rows go to standard output only.
+    // stream closed, with the reason in openError().
     void initializeStream(std::string fileName);
     bool isOpen() const;
     std::ofstream& fstream();
 
     // Flushes and closes the file. False, with `reason` set, when anything
-    // written to it did not reach it; true when it was never open.
+    // written to it did not reach it; a regular file is then cut back to the
+    // end of its last whole line, so that it holds whole rows only. True
+    // when it was never open.
     bool close(std::string* reason);
     const std::string& fileName() const;
+    const std::string& openError() const;
 
 protected:
     std::ofstream mFstream;
     std::string mFileName;
+    std::string mOpenError;
 };
 
 }  // namespace velmosa

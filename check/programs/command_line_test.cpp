@@ -189,6 +189,7 @@ struct WriteFailureCase {
     std::vector<std::string> args;
     std::string stdoutPath;
     std::string err;
+    bool runs = true;  // false: the program ends before any case
 };
 
 TEST(CommandLine, LostWritesAreReportedAndEndWithStatus1) {
@@ -201,6 +202,13 @@ TEST(CommandLine, LostWritesAreReportedAndEndWithStatus1) {
         {"both", {"-os", "/dev/full"}, "/dev/full", file + out},
         // Without rows on standard output, googletest's console output is lost.
         {"console output only", {"--omit", "8"}, "/dev/full", "error: cannot write standard output: write error\n"},
+        // No output would keep a row: no case runs.
+        {"results file unopened, standard output omitted",
+         {"-os", "missing/x.csv", "--omit", "8"},
+         "",
+         "error: cannot open results file 'missing/x.csv': No such file or directory; standard output is "
+         "omitted, so no row would be kept\n",
+         false},
     };
     for (const WriteFailureCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -211,26 +219,31 @@ TEST(CommandLine, LostWritesAreReportedAndEndWithStatus1) {
         const RunResult result = check::runProgram(PROBE_PROGRAM, args, options);
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_EQ(result.err, c.err);
-        if (c.stdoutPath.empty()) {
+        if (!c.runs) {
+            EXPECT_EQ(result.out, "");
+        } else if (c.stdoutPath.empty()) {
             // The output that works still gets every row.
             EXPECT_EQ(probeRows(result.out), kKernelRows);
         }
     }
 }
 
-TEST(CommandLine, ResultsFileOverItsSizeLimitKeepsWhatWasWritten) {
-    std::string expected;
-    for (const std::string& row : kKernelRows) expected += row + "\n";
+// The program itself ignores the signal of the limit (the runner leaves it
+// at its default action), so the write fails and is reported.
+TEST(CommandLine, ResultsFileOverItsSizeLimitKeepsTheWholeRowsWritten) {
     RunOptions options;
     const check::TempDirectory scratch;
     options.workingDirectory = scratch.path();
     options.stdoutPath = "/dev/null";
-    // The header, two rows and part of the third; the error line fits too.
+    // Room for the header, two rows and part of the third; the error line
+    // fits too.
     options.fileSizeLimit = 100;
     const RunResult result = check::runProgram(PROBE_PROGRAM, {"-os", "lim.csv", kKernelFilter}, options);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err, "error: cannot write results file 'lim.csv': File too large\n");
-    EXPECT_EQ(check::readFile(options.workingDirectory + "/lim.csv"), expected.substr(0, 100));
+    std::string expected;
+    for (size_t i = 0; i < 3; ++i) expected += kKernelRows[i] + "\n";
+    EXPECT_EQ(check::readFile(options.workingDirectory + "/lim.csv"), expected);
 }
 
 struct ClosedCase {

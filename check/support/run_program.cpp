@@ -126,7 +126,9 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
         if (!closeOtherDescriptors(inherited)) _exit(126);
         for (const int fd : options.closedDescriptors) close(fd);
         if (options.fileSizeLimit >= 0) {
-            signal(SIGXFSZ, SIG_IGN);
+            // The signal's own action, whatever the test's is: the program
+            // must not depend on its caller to ignore it.
+            signal(SIGXFSZ, SIG_DFL);
             const rlimit limit{rlim_t(options.fileSizeLimit), rlim_t(options.fileSizeLimit)};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
         }

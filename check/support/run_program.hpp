@@ -35,7 +35,9 @@ struct RunOptions {
     // Descriptors of the test, beyond 0, 1 and 2, that the child inherits;
     // every other one is closed in the child.
     std::vector<int> inheritedDescriptors;
-    long long fileSizeLimit = -1;  // bytes, with SIGXFSZ ignored; negative: none
+    // Bytes, for every file the child writes (the capture files too), with
+    // SIGXFSZ at its default action; negative: none.
+    long long fileSizeLimit = -1;
 };
 
 RunResult runProgram(const std::string& program, const std::vector<std::string>& args,

@@ -149,20 +149,33 @@ TEST(DlrmFailures, FailedFillLaunchesDoNotEndTheRun) {
     }
 }
 
-// The rows go only to standard output; a full one ends the run with status
-// 1, while the results file is still created and stays empty.
+// The rows go only to standard output; a full one, or one past its file
+// size limit, ends the run with status 1, while the results file is still
+// created and stays empty.
 TEST(DlrmFailures, LostRowsOnStandardOutputEndWithStatus1) {
+    struct LostCase {
+        const char* stdoutPath;  // in the working directory unless absolute
+        long long fileSizeLimit;
+        const char* reason;
+    };
+    const std::vector<LostCase> cases = {
+        {"/dev/full", -1, "No space left on device"},
+        {"out.txt", 1000, "File too large"},
+    };
     for (const Program& program : dlrm_runs::programs()) {
-        SCOPED_TRACE(program.name);
-        check::RunOptions options;
-        const check::TempDirectory scratch;
-        options.workingDirectory = scratch.path();
-        options.stdoutPath = "/dev/full";
-        const check::RunResult result =
-            check::runProgram(program.path, {"--emulation", "smoke", "-os", "x.csv"}, options);
-        EXPECT_EQ(result.exitCode, 1);
-        EXPECT_EQ(result.err, "error: cannot write standard output: No space left on device\n");
-        EXPECT_EQ(check::readFile(options.workingDirectory + "/x.csv"), "");
+        for (const LostCase& c : cases) {
+            SCOPED_TRACE(std::string(program.name) + " " + c.stdoutPath);
+            check::RunOptions options;
+            const check::TempDirectory scratch;
+            options.workingDirectory = scratch.path();
+            options.stdoutPath = c.stdoutPath[0] == '/' ? c.stdoutPath : scratch.file(c.stdoutPath);
+            options.fileSizeLimit = c.fileSizeLimit;
+            const check::RunResult result =
+                check::runProgram(program.path, {"--emulation", "smoke", "-os", "x.csv"}, options);
+            EXPECT_EQ(result.exitCode, 1);
+            EXPECT_EQ(result.err, std::string("error: cannot write standard output: ") + c.reason + "\n");
+            EXPECT_EQ(check::readFile(options.workingDirectory + "/x.csv"), "");
+        }
     }
 }
 

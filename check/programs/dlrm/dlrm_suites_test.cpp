@@ -136,6 +136,16 @@ TEST(DlrmPrograms, ResultsFileAndOmitMaskChangeNothing) {
         // The file is created and stays empty.
         EXPECT_TRUE(check::fileExists(file));
         EXPECT_EQ(check::readFile(file), "");
+
+        // A file that cannot be opened loses no row even with standard
+        // output "omitted": a warning, and the run goes on.
+        const std::string missing = directory + "/missing/rows.csv";
+        const check::RunResult unopened =
+            dlrm_runs::run(program, {"--emulation", "smoke", "-os", missing, "--omit", "8"}, {});
+        EXPECT_EQ(unopened.exitCode, 0);
+        EXPECT_EQ(unopened.err, "warning: cannot open results file '" + missing +
+                                    "': No such file or directory; rows go to standard output only\n");
+        EXPECT_EQ(dlrm_runs::table(unopened.out).size(), 5u);
     }
 }
 
