@@ -21,17 +21,17 @@ uint32_t gemmTileM(uint32_t tBlockX, uint32_t blockM) {
     return waveSize == 0u ? 0u : (tBlockX * blockM) / waveSize;
 }
 
-dim3 gemmBaseGrid(uint32_t tBlockX, uint32_t tBlockY, uint32_t blockM, uint32_t blockN, uint32_t m,
-                  uint32_t n) {
-    return dim3(blocksFor(m, gemmTileM(tBlockX, blockM)), blocksFor(n, tBlockY * blockN), 1u);
+dim3 gemmBaseGrid(const GemmCaseState& state, uint32_t blockM, uint32_t blockN) {
+    return dim3(blocksFor(state.mM, gemmTileM(state.mTBlockX, blockM)),
+                blocksFor(state.mN, state.mTBlockY * blockN), 1u);
 }
 
-bool gemmBaseSizesFit(dim3 grid, uint32_t tBlockX, uint32_t tBlockY, uint32_t blockM,
-                      uint32_t blockN, uint32_t blockK, uint32_t m, uint32_t n, uint32_t k) {
-    if (gemmTileM(tBlockX, blockM) * grid.x != m) return false;
-    if (tBlockY * grid.y * blockN != n) return false;
-    if (k % blockK != 0u) return false;
-    return k >= blockK;
+bool gemmBaseSizesFit(const GemmCaseState& state, dim3 grid, uint32_t blockM, uint32_t blockN,
+                      uint32_t blockK) {
+    if (gemmTileM(state.mTBlockX, blockM) * grid.x != state.mM) return false;
+    if (state.mTBlockY * grid.y * blockN != state.mN) return false;
+    if (state.mK % blockK != 0u) return false;
+    return state.mK >= blockK;
 }
 
 bool gemmDeviceSupported() {

@@ -7,6 +7,8 @@
 
 #include <zel/zel_runtime.h>
 
+#include "gemm/gemm_case_state.hpp"
+
 namespace velmosa {
 namespace detail {
 
@@ -14,14 +16,14 @@ namespace detail {
 // rows (product first, unsigned 32-bit). 0 on a device without a wave size.
 uint32_t gemmTileM(uint32_t tBlockX, uint32_t blockM);
 
-// Enough blocks of tileM x (tBlockY * blockN) to cover m x n; an extent
-// whose tile is empty gets no blocks.
-dim3 gemmBaseGrid(uint32_t tBlockX, uint32_t tBlockY, uint32_t blockM, uint32_t blockN, uint32_t m,
-                  uint32_t n);
+// Enough blocks of tileM x (tBlockY * blockN) to cover the case's m x n;
+// an extent whose tile is empty gets no blocks.
+dim3 gemmBaseGrid(const GemmCaseState& state, uint32_t blockM, uint32_t blockN);
 
-// The grid covers m x n exactly and k is a positive multiple of blockK.
-bool gemmBaseSizesFit(dim3 grid, uint32_t tBlockX, uint32_t tBlockY, uint32_t blockM,
-                      uint32_t blockN, uint32_t blockK, uint32_t m, uint32_t n, uint32_t k);
+// The grid covers the case's m x n exactly and its k is a positive
+// multiple of blockK.
+bool gemmBaseSizesFit(const GemmCaseState& state, dim3 grid, uint32_t blockM, uint32_t blockN,
+                      uint32_t blockK);
 
 // The device's target is a supported one.
 bool gemmDeviceSupported();

@@ -11,13 +11,10 @@
 #include <zel/zel_runtime.h>
 #include <velmosa/velmosa.hpp>
 
+#include "gemm/gemm_case_state.hpp"
 #include "zel_resource.hpp"
 
 namespace velmosa {
-
-namespace detail {
-struct GemmCaseFields;
-}  // namespace detail
 
 // One GEMM case.
 struct ProblemParams {
@@ -59,7 +56,7 @@ inline std::ostream& operator<<(std::ostream& stream, const KernelI& kernel) {
 template <uint32_t BlockM, uint32_t BlockN, uint32_t BlockK, typename InputT, typename OutputT,
           typename ComputeT, typename LayoutA, typename LayoutB, typename LayoutC,
           typename LayoutD = LayoutC>
-struct GemmKernelBase : public KernelI {
+struct GemmKernelBase : public KernelI, protected GemmCaseState {
 protected:
     // Host-side handle of a GEMM device kernel.
     using KernelFunc = void (*)(uint32_t m, uint32_t n, uint32_t k, const InputT* a,
@@ -113,33 +110,14 @@ protected:
     static constexpr bool mRunRefFlag = false;
     static constexpr bool mBenchRef = true;
 
-    uint32_t mTBlockX;
-    uint32_t mTBlockY;
-    uint32_t mM;
-    uint32_t mN;
-    uint32_t mK;
-    uint32_t mLda;
-    uint32_t mLdb;
-    uint32_t mLdc;
-    uint32_t mLdd;
-    ComputeT mAlpha;
-    ComputeT mBeta;
-    uint32_t mColdRuns;
-    uint32_t mHotRuns;
-    bool mRunFlag;
-    bool mValidationResult;
-    double mMaxRelativeError;
-    float64_t mElapsedTimeMs;
-    float64_t mTotalGFlops;
-    float64_t mMeasuredTFlopsPerSec;
-    int32_t mEfficiency;
-    float64_t mRefMeasuredTFlopsPerSec;
-    int32_t mRefEfficiency;
+    // The scalars of the case; the rest of its state is GemmCaseState's.
+    ComputeT mAlpha = 0;
+    ComputeT mBeta = 0;
 
 private:
-    // Pointers to the fields, for the work compiled once for every
-    // configuration (gemm_case_fields, gemm_timing, gemm_report).
-    detail::GemmCaseFields caseFields() const;
+    // The state the work compiled once for every configuration takes.
+    GemmCaseState& caseState() { return *this; }
+    const GemmCaseState& caseState() const { return *this; }
 };
 
 }  // namespace velmosa

@@ -1,14 +1,13 @@
 // Member definitions of GemmKernelBase. Only the instantiation units
 // include this. What depends on the template arguments stays here: types,
 // layouts, tile sizes and the virtual calls; the rest is compiled once, in
-// gemm_case_fields, gemm_geometry, gemm_timing, gemm_reference and
-// gemm_report.
+// gemm_case_state, gemm_geometry, gemm_timing, gemm_reference and
+// gemm_report, on the GemmCaseState the base derives from.
 #pragma once
 
 #include <limits>
 #include <type_traits>
 
-#include "gemm/gemm_case_fields.hpp"
 #include "gemm/gemm_fill.hpp"
 #include "gemm/gemm_geometry.hpp"
 #include "gemm/gemm_kernel_base.hpp"
@@ -38,45 +37,15 @@ GemmBuffers gemmBuffers(GemmResource<InputT, OutputT>& data) {
                    LayoutD>
 
 VELMOSA_GEMM_KERNEL_BASE_TEMPLATE
-detail::GemmCaseFields VELMOSA_GEMM_KERNEL_BASE::caseFields() const {
-    // The object is only read through the view where this is const.
-    auto* self = const_cast<GemmKernelBase*>(this);
-    return {&self->mTBlockX,
-            &self->mTBlockY,
-            &self->mM,
-            &self->mN,
-            &self->mK,
-            &self->mLda,
-            &self->mLdb,
-            &self->mLdc,
-            &self->mLdd,
-            &self->mAlpha,
-            &self->mBeta,
-            &self->mColdRuns,
-            &self->mHotRuns,
-            &self->mRunFlag,
-            &self->mValidationResult,
-            &self->mMaxRelativeError,
-            &self->mElapsedTimeMs,
-            &self->mTotalGFlops,
-            &self->mMeasuredTFlopsPerSec,
-            &self->mEfficiency,
-            &self->mRefMeasuredTFlopsPerSec,
-            &self->mRefEfficiency};
-}
-
-VELMOSA_GEMM_KERNEL_BASE_TEMPLATE
-VELMOSA_GEMM_KERNEL_BASE::GemmKernelBase() {
-    // The constructed values are the ones reset() restores.
-    GemmKernelBase::reset();
-}
+VELMOSA_GEMM_KERNEL_BASE::GemmKernelBase() {}
 
 VELMOSA_GEMM_KERNEL_BASE_TEMPLATE
 VELMOSA_GEMM_KERNEL_BASE::~GemmKernelBase() {}
 
 VELMOSA_GEMM_KERNEL_BASE_TEMPLATE
 void VELMOSA_GEMM_KERNEL_BASE::reset() {
-    detail::resetGemmCase(caseFields());
+    // Back to the constructed values.
+    caseState() = GemmCaseState();
     mAlpha = 0;
     mBeta = 0;
 }
@@ -93,7 +62,7 @@ uint32_t VELMOSA_GEMM_KERNEL_BASE::ldsUsage() const {
 
 VELMOSA_GEMM_KERNEL_BASE_TEMPLATE
 dim3 VELMOSA_GEMM_KERNEL_BASE::gridDim() const {
-    return detail::gemmBaseGrid(mTBlockX, mTBlockY, BlockM, BlockN, mM, mN);
+    return detail::gemmBaseGrid(caseState(), BlockM, BlockN);
 }
 
 VELMOSA_GEMM_KERNEL_BASE_TEMPLATE
@@ -109,8 +78,7 @@ bool VELMOSA_GEMM_KERNEL_BASE::checkDevice() const {
 VELMOSA_GEMM_KERNEL_BASE_TEMPLATE
 bool VELMOSA_GEMM_KERNEL_BASE::checkSizes() const {
     // Through the grid's virtual slot: a kernel class's own grid is tested.
-    return detail::gemmBaseSizesFit(gridDim(), mTBlockX, mTBlockY, BlockM, BlockN, BlockK, mM, mN,
-                                    mK);
+    return detail::gemmBaseSizesFit(caseState(), gridDim(), BlockM, BlockN, BlockK);
 }
 
 VELMOSA_GEMM_KERNEL_BASE_TEMPLATE
@@ -125,7 +93,7 @@ bool VELMOSA_GEMM_KERNEL_BASE::checkQuirks() const {
 
 VELMOSA_GEMM_KERNEL_BASE_TEMPLATE
 void VELMOSA_GEMM_KERNEL_BASE::setup(const ProblemParams& problem) {
-    detail::storeGemmCase(caseFields(), problem, std::is_same_v<LayoutA, row_major>,
+    detail::storeGemmCase(caseState(), problem, std::is_same_v<LayoutA, row_major>,
                           std::is_same_v<LayoutB, row_major>, std::is_same_v<LayoutC, row_major>,
                           std::is_same_v<LayoutD, row_major>);
     // float: to nearest, ties to even; int: toward zero; double: unchanged.
@@ -160,20 +128,20 @@ void VELMOSA_GEMM_KERNEL_BASE::exec() {
     if (!mRunFlag) {
         return;
     }
-    const detail::GemmCaseFields fields = caseFields();
+    const detail::GemmScalars scalars{&mAlpha, &mBeta};
 
     // One launch of the device kernel; the kernel and its geometry are
     // asked for anew every time.
-    auto velmosaKernel = [this, &fields]() {
+    auto velmosaKernel = [this, &scalars]() {
         GemmResource<InputT, OutputT>& data = detail::gemmResource<InputT, OutputT>();
         const KernelFunc function = kernelImpl();
         const dim3 grid = gridDim();
         const dim3 block = blockDim();
         const uint32_t ldsBytes = ldsUsage();
         detail::launchGemmKernel(reinterpret_cast<const void*>(function), grid, block, ldsBytes,
-                                 fields, detail::gemmBuffers(data));
+                                 caseState(), scalars, detail::gemmBuffers(data));
     };
-    detail::runKernelPhase(detail::RunRef(velmosaKernel), fields,
+    detail::runKernelPhase(detail::RunRef(velmosaKernel), caseState(),
                            &detail::devicePeakGFlopsPerSec<InputT>);
 
     if constexpr (!detail::kIsFloat8<InputT> && mBenchRef) {
@@ -191,7 +159,7 @@ void VELMOSA_GEMM_KERNEL_BASE::exec() {
             detail::kVantorType<InputT>,       detail::kVantorType<InputT>,
             detail::kVantorType<OutputT>,      detail::kVantorType<OutputT>,
             detail::kVantorType<ComputeT>};
-        detail::runReferencePhase(kTypes, fields, detail::gemmBuffers(data),
+        detail::runReferencePhase(kTypes, caseState(), scalars, detail::gemmBuffers(data),
                                   &detail::devicePeakGFlopsPerSec<InputT>);
     }
 }
@@ -202,8 +170,8 @@ void VELMOSA_GEMM_KERNEL_BASE::validateResults() {}
 VELMOSA_GEMM_KERNEL_BASE_TEMPLATE
 void VELMOSA_GEMM_KERNEL_BASE::reportResults(std::ostream& stream, bool omitHeader,
                                              bool omitSkipped, bool omitFailed, bool omitPassed) {
-    detail::reportGemmCase(*this, stream, omitHeader, omitSkipped, omitFailed, omitPassed, mRunFlag,
-                           mValidationResult);
+    detail::reportGemmCase(*this, caseState(), stream, omitHeader, omitSkipped, omitFailed,
+                           omitPassed);
 }
 
 VELMOSA_GEMM_KERNEL_BASE_TEMPLATE
@@ -226,7 +194,7 @@ std::ostream& VELMOSA_GEMM_KERNEL_BASE::printKernel(std::ostream& stream) const 
          detail::kGemmTypeName<ComputeT>},
         std::is_integral_v<ComputeT>,
         !detail::kIsFloat8<InputT>};
-    return detail::writeGemmRow(stream, kKind, caseFields(), static_cast<double>(mAlpha),
+    return detail::writeGemmRow(stream, kKind, caseState(), static_cast<double>(mAlpha),
                                 static_cast<double>(mBeta));
 }
 

@@ -6,7 +6,7 @@
 
 #include <vantor/vantor.h>
 
-#include "gemm/gemm_case_fields.hpp"
+#include "gemm/gemm_case_state.hpp"
 #include "gemm/gemm_timing.hpp"
 
 namespace velmosa {
@@ -26,13 +26,13 @@ struct ReferenceTypes {
 // One complete library call: a new handle, the gemm of the case with C read
 // and D written column-major with leading dimension M, the handle
 // destroyed.
-void runReferenceGemm(const ReferenceTypes& types, const GemmCaseFields& fields,
-                      const GemmBuffers& buffers);
+void runReferenceGemm(const ReferenceTypes& types, const GemmCaseState& state,
+                      const GemmScalars& scalars, const GemmBuffers& buffers);
 
 // Times the library call under the kernel's cold/hot protocol and stores
 // the reference throughput and efficiency against the peak.
-void runReferencePhase(const ReferenceTypes& types, const GemmCaseFields& fields,
-                       const GemmBuffers& buffers, PeakFunc peak);
+void runReferencePhase(const ReferenceTypes& types, GemmCaseState& state,
+                       const GemmScalars& scalars, const GemmBuffers& buffers, PeakFunc peak);
 
 }  // namespace detail
 }  // namespace velmosa

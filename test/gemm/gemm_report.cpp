@@ -38,18 +38,18 @@ void writeScalar(std::ostream& stream, double value, bool integral) {
 }  // namespace
 
 std::ostream& writeGemmRow(std::ostream& stream, const GemmRowKind& kind,
-                           const GemmCaseFields& fields, double alpha, double beta) {
-    stream << *fields.tBlockX << ", " << *fields.tBlockY << ", " << kind.blockM << ", "
-           << kind.blockN << ", " << kind.blockK << ", " << *fields.m << ", " << *fields.n << ", "
-           << *fields.k << ", ";
+                           const GemmCaseState& state, double alpha, double beta) {
+    stream << state.mTBlockX << ", " << state.mTBlockY << ", " << kind.blockM << ", "
+           << kind.blockN << ", " << kind.blockK << ", " << state.mM << ", " << state.mN << ", "
+           << state.mK << ", ";
     writeScalar(stream, alpha, kind.integralScalars);
-    stream << ", " << *fields.lda << ", " << *fields.ldb << ", ";
+    stream << ", " << state.mLda << ", " << state.mLdb << ", ";
     writeScalar(stream, beta, kind.integralScalars);
-    stream << ", " << *fields.ldc << ", " << *fields.ldd << ", ";
+    stream << ", " << state.mLdc << ", " << state.mLdd << ", ";
     stream << kind.layouts[0] << "_" << kind.layouts[1] << "_" << kind.layouts[2] << "_"
            << kind.layouts[3] << ", ";
     stream << kind.types[0] << "_" << kind.types[1] << "_" << kind.types[2] << ", ";
-    if (!*fields.runFlag) {
+    if (!state.mRunFlag) {
         stream << "n/a, n/a, n/a, n/a, ";
         if (kind.fullForm) {
             stream << "n/a, n/a, ";
@@ -57,27 +57,27 @@ std::ostream& writeGemmRow(std::ostream& stream, const GemmRowKind& kind,
         stream << "SKIPPED" << std::endl;
         return stream;
     }
-    stream << *fields.elapsedTimeMs << ", " << *fields.totalGFlops << ", "
-           << *fields.measuredTFlopsPerSec << ", " << *fields.efficiency << ", ";
+    stream << state.mElapsedTimeMs << ", " << state.mTotalGFlops << ", "
+           << state.mMeasuredTFlopsPerSec << ", " << state.mEfficiency << ", ";
     if (kind.fullForm) {
         // Fixed notation with six decimals, whatever the stream's format.
-        stream << std::to_string(*fields.refMeasuredTFlopsPerSec) << ", " << *fields.refEfficiency
+        stream << std::to_string(state.mRefMeasuredTFlopsPerSec) << ", " << state.mRefEfficiency
                << ", ";
     }
     stream << "BENCH" << std::endl;
     return stream;
 }
 
-void reportGemmCase(const KernelI& kernel, std::ostream& stream, bool omitHeader, bool omitSkipped,
-                    bool omitFailed, bool omitPassed, bool runFlag, bool validationResult) {
+void reportGemmCase(const KernelI& kernel, const GemmCaseState& state, std::ostream& stream,
+                    bool omitHeader, bool omitSkipped, bool omitFailed, bool omitPassed) {
     if (!omitHeader) {
         kernel.printHeader(stream);
     }
-    if (omitSkipped && !runFlag) {
+    if (omitSkipped && !state.mRunFlag) {
         return;
     }
     // Nothing is validated, so every row counts as failed.
-    const bool passed = validationResult;
+    const bool passed = state.mValidationResult;
     if ((passed && omitPassed) || (!passed && omitFailed)) {
         return;
     }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <ostream>
 
-#include "gemm/gemm_case_fields.hpp"
+#include "gemm/gemm_case_state.hpp"
 
 namespace velmosa {
 
@@ -26,12 +26,12 @@ struct GemmRowKind {
 std::ostream& writeGemmHeader(std::ostream& stream, bool fullForm);
 // alpha and beta as doubles, widened from the compute type.
 std::ostream& writeGemmRow(std::ostream& stream, const GemmRowKind& kind,
-                           const GemmCaseFields& fields, double alpha, double beta);
+                           const GemmCaseState& state, double alpha, double beta);
 
 // Writes the header unless omitted, then the kernel's row unless an omit
-// flag filters it.
-void reportGemmCase(const KernelI& kernel, std::ostream& stream, bool omitHeader, bool omitSkipped,
-                    bool omitFailed, bool omitPassed, bool runFlag, bool validationResult);
+// flag filters it by the kernel's state.
+void reportGemmCase(const KernelI& kernel, const GemmCaseState& state, std::ostream& stream,
+                    bool omitHeader, bool omitSkipped, bool omitFailed, bool omitPassed);
 
 }  // namespace detail
 }  // namespace velmosa

@@ -7,14 +7,18 @@ namespace velmosa {
 namespace detail {
 
 void launchGemmKernel(const void* function, dim3 grid, dim3 block, uint32_t ldsBytes,
-                      const GemmCaseFields& fields, const GemmBuffers& buffers) {
+                      const GemmCaseState& state, const GemmScalars& scalars,
+                      const GemmBuffers& buffers) {
+    // The launch copies its arguments; these are the values it reads.
+    uint32_t m = state.mM, n = state.mN, k = state.mK;
+    uint32_t lda = state.mLda, ldb = state.mLdb, ldc = state.mLdc, ldd = state.mLdd;
     // Buffer pointers of every element type share one representation.
     const void* a = buffers.a;
     const void* b = buffers.b;
     const void* c = buffers.c;
     void* d = buffers.d;
-    void* args[] = {fields.m,   fields.n,   fields.k,   &a,         &b,           &c,         &d,
-                    fields.lda, fields.ldb, fields.ldc, fields.ldd, fields.alpha, fields.beta};
+    void* args[] = {&m,   &n,   &k,   &a,   &b,   &c,           &d,
+                    &lda, &ldb, &ldc, &ldd, scalars.alpha, scalars.beta};
     zelExtLaunchKernel(function, grid, block, args, ldsBytes, nullptr, nullptr, nullptr, 0);
     CHECK_ZEL_ERROR(zelGetLastError());
 }
@@ -47,15 +51,15 @@ double timeRuns(RunRef run, uint32_t coldRuns, uint32_t hotRuns) {
     return elapsedTimeMs;
 }
 
-void runKernelPhase(RunRef launch, const GemmCaseFields& fields, PeakFunc peak) {
-    const uint32_t m = *fields.m, n = *fields.n, k = *fields.k;
-    *fields.elapsedTimeMs = timeRuns(launch, *fields.coldRuns, *fields.hotRuns);
+void runKernelPhase(RunRef launch, GemmCaseState& state, PeakFunc peak) {
+    const uint32_t m = state.mM, n = state.mN, k = state.mK;
+    state.mElapsedTimeMs = timeRuns(launch, state.mColdRuns, state.mHotRuns);
     const double devicePeakGFlopsPerSec = peak();
-    *fields.totalGFlops = gemmGFlops(m, n, k);
+    state.mTotalGFlops = gemmGFlops(m, n, k);
     // GFlop per millisecond is TFlop per second: the mean of one hot run.
-    *fields.measuredTFlopsPerSec =
-        calculateTFlopsPerSec(m, n, k, *fields.elapsedTimeMs) * *fields.hotRuns;
-    *fields.efficiency = efficiencyPercent(*fields.measuredTFlopsPerSec, devicePeakGFlopsPerSec);
+    state.mMeasuredTFlopsPerSec =
+        calculateTFlopsPerSec(m, n, k, state.mElapsedTimeMs) * state.mHotRuns;
+    state.mEfficiency = efficiencyPercent(state.mMeasuredTFlopsPerSec, devicePeakGFlopsPerSec);
 }
 
 double gemmGFlops(uint32_t m, uint32_t n, uint32_t k) {

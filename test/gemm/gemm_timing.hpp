@@ -6,7 +6,7 @@
 
 #include <zel/zel_runtime.h>
 
-#include "gemm/gemm_case_fields.hpp"
+#include "gemm/gemm_case_state.hpp"
 
 namespace velmosa {
 namespace detail {
@@ -33,16 +33,24 @@ struct GemmBuffers {
     void* d;
 };
 
+// alpha and beta of the case, of the kernel's compute type; passed on to the
+// device kernel and the library as they are.
+struct GemmScalars {
+    void* alpha;
+    void* beta;
+};
+
 // The device peak of the kernel's input type, in GFlop/s.
 using PeakFunc = double (*)();
 
 // Launches a benchmarked GEMM kernel on the default stream. Its 13
 // arguments are m, n, k, the four buffers, the four leading dimensions and
-// alpha and beta (of the kernel's compute type), taken from the fields. The
-// launch's own status is not examined; a failed launch surfaces through the
-// last-error check after it.
+// alpha and beta, taken from the state and the scalars. The launch's own
+// status is not examined; a failed launch surfaces through the last-error
+// check after it.
 void launchGemmKernel(const void* function, dim3 grid, dim3 block, uint32_t ldsBytes,
-                      const GemmCaseFields& fields, const GemmBuffers& buffers);
+                      const GemmCaseState& state, const GemmScalars& scalars,
+                      const GemmBuffers& buffers);
 
 // Runs `run` coldRuns times untimed and waits for them, then hotRuns times,
 // each timed alone between two events. Returns the summed hot-run time in
@@ -51,7 +59,7 @@ double timeRuns(RunRef run, uint32_t coldRuns, uint32_t hotRuns);
 
 // Times the kernel's launches and stores the elapsed time, the work, the
 // throughput and the efficiency against the peak.
-void runKernelPhase(RunRef launch, const GemmCaseFields& fields, PeakFunc peak);
+void runKernelPhase(RunRef launch, GemmCaseState& state, PeakFunc peak);
 
 // Work of one m x n x k multiply-accumulate, in GFlop.
 double gemmGFlops(uint32_t m, uint32_t n, uint32_t k);
