@@ -146,9 +146,10 @@ void checkPlanFails(Plan& plan, const std::map<Op, std::set<uint64_t>>& failing,
         const auto listed = failing.find(op);
         for (uint64_t call = 1; call <= calls; ++call) {
             const bool expected = listed != failing.end() && listed->second.count(call) != 0;
-            require(plan.countCall(op) == expected, std::string(what) + ": call " +
-                                                        std::to_string(call) + " of operation " +
-                                                        std::to_string(i) + " fails wrongly");
+            if (plan.countCall(op) != expected) {
+                velmosa_fuzz::violated(std::string(what) + ": call " + std::to_string(call) +
+                                       " of operation " + std::to_string(i) + " fails wrongly");
+            }
         }
     }
 }

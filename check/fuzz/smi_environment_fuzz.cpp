@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <fault_list/fault_list.hpp>
+
 #include "config.hpp"
 #include "fuzz_support.hpp"
 
@@ -57,12 +59,10 @@ std::string malformed(const std::string& name, const std::string& value) {
     if (name == "KORSMI_CLOCK_HZ") return documented(value, kMaxClockHz) ? "" : "a clock frequency in Hz";
     if (name == "KORSMI_FAIL") {
         // The list syntax is the fault-list target's; here only its outcome.
-        korsmi_impl::Config unused;
-        std::string error;
-        if (korsmi_impl::parseConfig({{name, value}}, &unused, &error)) return "";
-        const std::string start = "expected a comma-separated list";
-        const size_t at = error.find(start);
-        return at == std::string::npos ? "?" : error.substr(at + 9);
+        std::vector<fault_list::Entry> entries;
+        std::string reason;
+        if (fault_list::parse(value, korsmi_impl::isOperation, &entries, &reason)) return "";
+        return "a comma-separated list of operation[@n] with n >= 1 (" + reason + ")";
     }
     return "";
 }
