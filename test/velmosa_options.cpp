@@ -29,54 +29,81 @@ constexpr const char* kStreamUsage = "Usage: -os || --output_stream *file.csv*";
 // Reads a decimal int the way std::stoi does (leading white space, optional
 // sign, digits; the rest ignored), but rejects a value without a number or
 // outside int instead of throwing.
-int parseOmitMask(const std::string& value) {
+bool parseOmitMask(const std::string& value, int* mask) {
     const char* begin = value.c_str();
     char* end = nullptr;
     errno = 0;
     const long number = std::strtol(begin, &end, 10);
     const bool hasDigits = end != begin;
-    if (!hasDigits || errno == ERANGE || number < INT32_MIN || number > INT32_MAX) {
-        commandLineError("Invalid omit integer mask: " + value, kOmitUsage);
+    if (!hasDigits || errno == ERANGE || number < INT32_MIN || number > INT32_MAX) return false;
+    *mask = static_cast<int>(number);
+    return true;
+}
+
+// The level a --emulation value names, in any case; NONE for anything else.
+EmulationOption emulationOptionNamed(const std::string& value) {
+    std::string lowered = value;
+    for (char& c : lowered) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
-    return static_cast<int>(number);
+    if (lowered == "smoke") return SMOKE;
+    if (lowered == "regression") return REGRESSION;
+    if (lowered == "extended") return EXTENDED;
+    return NONE;
 }
 
 }  // namespace
 
-void VelmosaOptions::parseOptions(int argc, char** argv) {
-    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
-    std::string fileName;
-
+bool readCommandLine(const std::vector<std::string>& args, CommandLine* commandLine,
+                     CommandLineError* error) {
+    CommandLine read;
+    const auto fail = [&](const std::string& message, const char* usage) {
+        *error = {message, usage, read.versionRequests};
+        return false;
+    };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool hasValue = i + 1 < args.size();
         if (arg == "-v" || arg == "--version") {
-            std::cout << "Velmosa Version: " << velmosa_get_version() << std::endl;
+            ++read.versionRequests;
         } else if (arg == "-os" || arg == "--output_stream") {
-            if (!hasValue) {
-                commandLineError("Missing output stream", kStreamUsage);
-            }
-            fileName = args[++i];
+            if (!hasValue) return fail("Missing output stream", kStreamUsage);
+            read.fileName = args[++i];
         } else if (arg == "--omit") {
-            if (!hasValue) {
-                commandLineError("Missing omit integer mask", kOmitUsage);
-            }
-            setOmits(parseOmitMask(args[++i]));
-        } else if (arg == "--emulation") {
-            if (!hasValue) {
-                commandLineError("Missing emulation option", kEmulationUsage);
-            }
+            if (!hasValue) return fail("Missing omit integer mask", kOmitUsage);
             const std::string& value = args[++i];
-            const EmulationOption option = parseEmulationOption(value);
-            if (option == NONE) {
-                commandLineError("Invalid emulation option: " + value, kEmulationUsage);
+            int mask = 0;
+            if (!parseOmitMask(value, &mask)) {
+                return fail("Invalid omit integer mask: " + value, kOmitUsage);
             }
-            setEmulationOption(option);
+            read.omitMask |= mask;
+        } else if (arg == "--emulation") {
+            if (!hasValue) return fail("Missing emulation option", kEmulationUsage);
+            const std::string& value = args[++i];
+            const EmulationOption option = emulationOptionNamed(value);
+            if (option == NONE) return fail("Invalid emulation option: " + value, kEmulationUsage);
+            read.emulation = option;
         }
     }
+    *commandLine = read;
+    return true;
+}
 
-    if (!fileName.empty()) {
-        mOstream.initializeStream(fileName);
+void VelmosaOptions::parseOptions(int argc, char** argv) {
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+    CommandLine commandLine;
+    CommandLineError error;
+    const bool valid = readCommandLine(args, &commandLine, &error);
+    const int versionRequests = valid ? commandLine.versionRequests : error.versionRequests;
+    for (int i = 0; i < versionRequests; ++i) {
+        std::cout << "Velmosa Version: " << velmosa_get_version() << std::endl;
+    }
+    if (!valid) commandLineError(error.message, error.usage);
+
+    setOmits(commandLine.omitMask);
+    if (commandLine.emulation != NONE) setEmulationOption(commandLine.emulation);
+    if (!commandLine.fileName.empty()) {
+        mOstream.initializeStream(commandLine.fileName);
         if (!mOstream.isOpen()) {
             reportUnopenedResultsFile();
         }
@@ -126,16 +153,5 @@ bool VelmosaOptions::omitFailed() const { return mOmitFailed; }
 bool VelmosaOptions::omitPassed() const { return mOmitPassed; }
 bool VelmosaOptions::omitCout() const { return mOmitCout; }
 EmulationOption VelmosaOptions::emulationOption() const { return mEmulationOption; }
-
-EmulationOption VelmosaOptions::parseEmulationOption(const std::string& value) {
-    std::string lowered = value;
-    for (char& c : lowered) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    if (lowered == "smoke") return SMOKE;
-    if (lowered == "regression") return REGRESSION;
-    if (lowered == "extended") return EXTENDED;
-    return NONE;
-}
 
 }  // namespace velmosa

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "singleton.hpp"
 #include "velmosa_ostream.hpp"
@@ -15,6 +16,29 @@ enum EmulationOption : uint32_t {
     REGRESSION = 2,
     EXTENDED = 3,
 };
+
+// The program's own options as a command line gives them, before any is
+// applied. Arguments that are not the program's own are left to googletest.
+struct CommandLine {
+    int versionRequests = 0;           // -v or --version, each answered with the version
+    std::string fileName;              // the last -os value; empty: no results file
+    int omitMask = 0;                  // every --omit mask, or-ed
+    EmulationOption emulation = NONE;  // the last --emulation value
+};
+
+// A command-line error: the message, the usage line, and the -v options
+// given before it (answered before the error is reported).
+struct CommandLineError {
+    std::string message;
+    const char* usage = "";
+    int versionRequests = 0;
+};
+
+// Reads the program's own options from `args` (the arguments after the
+// program name). On a command-line error returns false, sets `error` and
+// leaves `commandLine` unchanged.
+bool readCommandLine(const std::vector<std::string>& args, CommandLine* commandLine,
+                     CommandLineError* error);
 
 class VelmosaOptions : public LazySingleton<VelmosaOptions> {
 public:
@@ -48,8 +72,6 @@ public:
 private:
     VelmosaOptions(const VelmosaOptions&);
     VelmosaOptions& operator=(const VelmosaOptions&);
-
-    EmulationOption parseEmulationOption(const std::string& value);
 
     // A results file that could not be opened: a warning while the rows
     // still reach standard output, otherwise an error that ends the program

@@ -77,6 +77,43 @@ TEST(VelmosaOptions, EmulationLevels) {
     }
 }
 
+struct ErrorCase {
+    std::vector<std::string> args;
+    std::string message;
+    std::string usage;
+    int versionRequests;
+};
+
+// A command-line error is decided before anything is applied: the message,
+// its usage line and the -v options before it, with the options read so far
+// dropped.
+TEST(VelmosaOptions, CommandLineErrorsKeepWhatWasRead) {
+    const std::string omitUsage = "Usage: --omit *integer_mask*";
+    const std::string emulationUsage = "Usage: --emulation [smoke|regression|extended]";
+    const std::vector<ErrorCase> cases = {
+        {{"-v", "-os"}, "Missing output stream", "Usage: -os || --output_stream *file.csv*", 1},
+        {{"--omit"}, "Missing omit integer mask", omitUsage, 0},
+        {{"-v", "--omit", "1", "-v", "--omit", "x"}, "Invalid omit integer mask: x", omitUsage, 2},
+        {{"--omit", "2147483648"}, "Invalid omit integer mask: 2147483648", omitUsage, 0},
+        {{"--omit", ""}, "Invalid omit integer mask: ", omitUsage, 0},
+        {{"--emulation"}, "Missing emulation option", emulationUsage, 0},
+        {{"--emulation", "smoke", "--emulation", "Fast"}, "Invalid emulation option: Fast", emulationUsage, 0},
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        velmosa::CommandLine read{5, "kept.csv", 6, velmosa::EXTENDED};
+        velmosa::CommandLineError error;
+        EXPECT_FALSE(velmosa::readCommandLine(c.args, &read, &error));
+        EXPECT_EQ(error.message, c.message);
+        EXPECT_EQ(error.usage, c.usage);
+        EXPECT_EQ(error.versionRequests, c.versionRequests);
+        EXPECT_EQ(read.versionRequests, 5);
+        EXPECT_EQ(read.fileName, "kept.csv");
+        EXPECT_EQ(read.omitMask, 6);
+        EXPECT_EQ(read.emulation, velmosa::EXTENDED);
+    }
+}
+
 TEST(VelmosaOptions, ResultsStreamOpensAfterTheLastName) {
     const check::TempDirectory scratch;
     const std::string directory = scratch.path() + "/";
