@@ -34,7 +34,7 @@ ExtendedTable withNewTarget(DeviceTarget added) {
     return extended;
 }
 
-const DeviceTarget kLumek{"lumek", kNewId, TargetFamily::Lume, 32u, Fp8Kind::Ocp};
+const DeviceTarget kLumek{"lumek", kNewId, TargetFamily::Lume, 32u, Fp8Kind::Ocp, true, false, false};
 
 // The (x, y) shapes whose key reaches a slot on a target, in key order.
 std::vector<std::pair<uint32_t, uint32_t>> dispatchedShapes(const TargetTable& table, int waveSize,
@@ -129,10 +129,11 @@ TEST(TargetTable, ANewWave32RowGetsItsOwnMatchWaveAndSlots) {
 TEST(TargetTable, RowsThatWouldNeverMatchOrClashAreInvalid) {
     // A name holding an earlier name, a taken id, id 0, a wave size of 16.
     for (const DeviceTarget& bad :
-         {DeviceTarget{"tarna2", kNewId, TargetFamily::Tarn, 64u, Fp8Kind::None},
-          DeviceTarget{"lumek", velmosa::target_id::LUMEA, TargetFamily::Lume, 32u, Fp8Kind::None},
-          DeviceTarget{"lumek", 0u, TargetFamily::Lume, 32u, Fp8Kind::None},
-          DeviceTarget{"lumek", kNewId, TargetFamily::Lume, 16u, Fp8Kind::None}}) {
+         {DeviceTarget{"tarna2", kNewId, TargetFamily::Tarn, 64u, Fp8Kind::None, true, false, false},
+          DeviceTarget{"lumek", velmosa::target_id::LUMEA, TargetFamily::Lume, 32u, Fp8Kind::None, true,
+                       false, false},
+          DeviceTarget{"lumek", 0u, TargetFamily::Lume, 32u, Fp8Kind::None, true, false, false},
+          DeviceTarget{"lumek", kNewId, TargetFamily::Lume, 16u, Fp8Kind::None, true, false, false}}) {
         const ExtendedTable extended = withNewTarget(bad);
         EXPECT_FALSE(velmosa::isValidTargetTable(extended.table())) << bad.name << " " << bad.id;
     }
