@@ -14,7 +14,8 @@ namespace velmosa {
 
 class ZelDevice : public LazySingleton<ZelDevice> {
 public:
-#define VELMOSA_QOR_ARCH_ENUMERATOR(ENUMERATOR, NAME, ID, FAMILY, WAVE, FP8) ENUMERATOR = ID,
+#define VELMOSA_QOR_ARCH_ENUMERATOR(ENUMERATOR, NAME, ID, FAMILY, WAVE, FP8, INT8K16, XF32, F64) \
+    ENUMERATOR = ID,
     // One enumerator per row of the target table, with the table's ids.
     enum zelQorArch_t : uint32_t {
         UNSUPPORTED_ARCH = 0u,

@@ -22,7 +22,7 @@ using velmosa::isWave32Target;
 // The wave size of a target's family (0 for an unknown id), from the row
 // looked up once per id.
 template <uint32_t ArchId>
-inline constexpr uint32_t kFamilyWaveSize = kTargetRow<ArchId> != nullptr ? kTargetRow<ArchId>->waveSize : 0u;
+inline constexpr uint32_t kFamilyWaveSize = kTargetRow<ArchId>.waveSize;
 
 // TBlockX in {32, 64, 128, 256}, TBlockY in {1, 2, 4}, at least one wave
 // wide and at most 256 threads.
@@ -56,52 +56,49 @@ constexpr InputFamily inputFamily() {
     }
 }
 
-// The targets that hold instances for an input family and square block;
-// `target` is the target's row, null for an unknown id.
-constexpr bool hasInstances(InputFamily family, uint32_t block, uint32_t blockK, const DeviceTarget* target) {
-    if (target == nullptr) return false;
-    const uint32_t arch = target->id;
-    const bool tarn = target->waveSize == 64u;
-    const bool wave32 = target->waveSize == 32u;
+// The targets that hold instances for an input family and square block:
+// the wave-size and 8-bit float columns of the target's row, and its
+// columns of the instance sets not every target of a wave size has.
+// `target` is the target's row, kNoTarget (id 0) for an unknown id.
+constexpr bool hasInstances(InputFamily family, uint32_t block, uint32_t blockK, DeviceTarget target) {
+    if (target.id == 0u) return false;
+    const bool wave64 = target.waveSize == 64u;
+    const bool wave32 = target.waveSize == 32u;
     const bool k16to64 = blockK == 16 || blockK == 32 || blockK == 64;
     const bool k32or64 = blockK == 32 || blockK == 64;
     const bool k16or32 = blockK == 16 || blockK == 32;
     switch (family) {
         case InputFamily::Fp8: {
             // The targets that take the standard 8-bit floats.
-            const bool fp8 = target->fp8 == Fp8Kind::Ocp;
+            const bool fp8 = target.fp8 == Fp8Kind::Ocp;
             if (block == 16 && blockK == 16) return fp8 && wave32;
             if (block == 16 && k32or64) return fp8;
-            if (block == 32 && k16or32) return fp8 && tarn;
+            if (block == 32 && k16or32) return fp8 && wave64;
             return false;
         }
         case InputFamily::Fp8Fnuz:
             if ((block == 16 && k32or64) || (block == 32 && k16or32)) {
-                return target->fp8 == Fp8Kind::Fnuz;
+                return target.fp8 == Fp8Kind::Fnuz;
             }
             return false;
         case InputFamily::Int8:
-            if (block == 16 && blockK == 16) {
-                return arch == ZelDevice::TARNA || arch == ZelDevice::TARNB || wave32;
-            }
+            if (block == 16 && blockK == 16) return target.int8K16;
             if (block == 16 && k32or64) return true;
-            if (block == 32 && k16or32) return tarn;
+            if (block == 32 && k16or32) return wave64;
             return false;
         case InputFamily::Half16:
             if (block == 16 && k16to64) return true;
-            if (block == 32 && k16or32) return tarn;
+            if (block == 32 && k16or32) return wave64;
             return false;
         case InputFamily::Float32:
-            if (block == 16 && (blockK == 4 || k16to64)) return tarn;
-            if (block == 32 && k16or32) return tarn;
+            if (block == 16 && (blockK == 4 || k16to64)) return wave64;
+            if (block == 32 && k16or32) return wave64;
             return false;
         case InputFamily::XFloat32:
-            if ((block == 16 && k16to64) || (block == 32 && k16or32)) return arch == ZelDevice::TARNC;
+            if ((block == 16 && k16to64) || (block == 32 && k16or32)) return target.xf32;
             return false;
         case InputFamily::Float64:
-            if (block == 16 && (blockK == 4 || k16to64)) {
-                return arch == ZelDevice::TARNB || arch == ZelDevice::TARNC || arch == ZelDevice::TARND;
-            }
+            if (block == 16 && (blockK == 4 || k16to64)) return target.f64;
             return false;
         case InputFamily::Other:
             return false;
@@ -120,15 +117,14 @@ struct CommonClassFacts {
 template <uint32_t BlockM, uint32_t BlockN, uint32_t BlockK, typename InputT>
 inline constexpr CommonClassFacts kCommonClassFacts{inputFamily<InputT>(), BlockM, BlockN, BlockK};
 
-// The common rules at one key; `target` is the key's target row, null for
-// an unknown id. A plain function of values, so that a class can evaluate
-// it over every dispatch key without a template instance per key.
+// The common rules at one key; `target` is the key's target row, kNoTarget
+// for an unknown id. A plain function of values, so that a class can
+// evaluate it over every dispatch key without a template instance per key.
 constexpr bool commonRulesBuild(const CommonClassFacts& facts, uint32_t tBlockX, uint32_t tBlockY,
-                                uint32_t waveSize, const DeviceTarget* target) {
-    const uint32_t familyWave = target != nullptr ? target->waveSize : 0u;
+                                uint32_t waveSize, DeviceTarget target) {
     return facts.blockM == facts.blockN &&
            hasInstances(facts.family, facts.blockM, facts.blockK, target) &&
-           waveSize == familyWave && isAdmissibleShape(tBlockX, tBlockY, waveSize);
+           waveSize == target.waveSize && isAdmissibleShape(tBlockX, tBlockY, waveSize);
 }
 
 }  // namespace detail

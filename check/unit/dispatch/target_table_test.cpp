@@ -1,7 +1,7 @@
 // The tables derived from the target table, built from the programs' table
 // with one more wave-32 row: a new target is that row alone, and it gets a
-// name match, a wave size, an 8-bit float kind and dispatch slots of its own
-// without disturbing the targets before it.
+// name match, a wave size, an 8-bit float kind, its instance rules and
+// dispatch slots of its own without disturbing the targets before it.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -17,6 +17,7 @@ using velmosa::DeviceTarget;
 using velmosa::Fp8Kind;
 using velmosa::TargetFamily;
 using velmosa::TargetTable;
+using velmosa::detail::InputFamily;
 using velmosa::detail::dispatchKeyIn;
 using velmosa::detail::dispatchSlotIn;
 using velmosa::detail::kSlotsPerArch;
@@ -34,7 +35,7 @@ ExtendedTable withNewTarget(DeviceTarget added) {
     return extended;
 }
 
-const DeviceTarget kLumek{"lumek", kNewId, TargetFamily::Lume, 32u, Fp8Kind::Ocp};
+const DeviceTarget kLumek{"lumek", kNewId, TargetFamily::Lume, 32u, Fp8Kind::Ocp, true, false, false};
 
 // The (x, y) shapes whose key reaches a slot on a target, in key order.
 std::vector<std::pair<uint32_t, uint32_t>> dispatchedShapes(const TargetTable& table, int waveSize,
@@ -70,6 +71,62 @@ TEST(TargetTable, EightBitFloatKindsAreThoseOfTheListedTargets) {
     }
     EXPECT_EQ(ocp, (std::set<std::string>{"tarnd", "lumei", "lumej", "pyraa", "pyrab", "pyrac"}));
     EXPECT_EQ(fnuz, (std::set<std::string>{"tarnc"}));
+}
+
+// The same for the instance sets that not every target of a wave size has.
+TEST(TargetTable, InstanceColumnsAreThoseOfTheListedTargets) {
+    std::set<std::string> int8K16, xf32, f64;
+    for (const DeviceTarget& target : velmosa::kDeviceTargets) {
+        if (target.int8K16) int8K16.insert(target.name);
+        if (target.xf32) xf32.insert(target.name);
+        if (target.f64) f64.insert(target.name);
+    }
+    EXPECT_EQ(int8K16, (std::set<std::string>{"tarna", "tarnb", "lumea", "lumeb", "lumec", "lumed",
+                                              "lumee", "lumef", "lumeg", "lumeh", "lumei", "lumej",
+                                              "pyraa", "pyrab", "pyrac"}));
+    EXPECT_EQ(xf32, (std::set<std::string>{"tarnc"}));
+    EXPECT_EQ(f64, (std::set<std::string>{"tarnb", "tarnc", "tarnd"}));
+}
+
+// A row's instance columns alone decide those instance sets, on either wave
+// size; an id that is no target has no instances at all.
+TEST(TargetTable, ARowsInstanceColumnsDecideItsInstances) {
+    using velmosa::detail::hasInstances;
+    struct Case {
+        InputFamily family;
+        uint32_t block, blockK;
+        bool DeviceTarget::*column;
+    };
+    const Case cases[] = {{InputFamily::Int8, 16, 16, &DeviceTarget::int8K16},
+                          {InputFamily::XFloat32, 16, 16, &DeviceTarget::xf32},
+                          {InputFamily::XFloat32, 32, 32, &DeviceTarget::xf32},
+                          {InputFamily::Float64, 16, 4, &DeviceTarget::f64},
+                          {InputFamily::Float64, 16, 64, &DeviceTarget::f64}};
+    // Rows with none of the three instance sets.
+    const DeviceTarget wave64{"tarne", 0x0104u, TargetFamily::Tarn, 64u, Fp8Kind::None, false, false,
+                              false};
+    const DeviceTarget wave32{"lumek", kNewId, TargetFamily::Lume, 32u, Fp8Kind::None, false, false,
+                              false};
+    for (const Case& c : cases) {
+        for (const DeviceTarget& bare : {wave64, wave32}) {
+            DeviceTarget with = bare;
+            with.*c.column = true;
+            const auto what = ::testing::Message()
+                              << bare.name << " family " << static_cast<int>(c.family) << " "
+                              << c.block << "x" << c.blockK;
+            EXPECT_TRUE(hasInstances(c.family, c.block, c.blockK, with)) << what;
+            EXPECT_FALSE(hasInstances(c.family, c.block, c.blockK, bare)) << what;
+        }
+    }
+
+    const DeviceTarget absent = velmosa::kTargets.row(kNewId);
+    EXPECT_EQ(absent.id, 0u);
+    EXPECT_EQ(absent.waveSize, 0u);
+    for (InputFamily family : {InputFamily::Int8, InputFamily::Half16, InputFamily::Float32,
+                               InputFamily::XFloat32, InputFamily::Float64}) {
+        EXPECT_FALSE(hasInstances(family, 16, 16, absent)) << static_cast<int>(family);
+        EXPECT_FALSE(hasInstances(family, 16, 32, absent)) << static_cast<int>(family);
+    }
 }
 
 // A target missing from the table, and a shape in neither list, reach no
@@ -129,10 +186,11 @@ TEST(TargetTable, ANewWave32RowGetsItsOwnMatchWaveAndSlots) {
 TEST(TargetTable, RowsThatWouldNeverMatchOrClashAreInvalid) {
     // A name holding an earlier name, a taken id, id 0, a wave size of 16.
     for (const DeviceTarget& bad :
-         {DeviceTarget{"tarna2", kNewId, TargetFamily::Tarn, 64u, Fp8Kind::None},
-          DeviceTarget{"lumek", velmosa::target_id::LUMEA, TargetFamily::Lume, 32u, Fp8Kind::None},
-          DeviceTarget{"lumek", 0u, TargetFamily::Lume, 32u, Fp8Kind::None},
-          DeviceTarget{"lumek", kNewId, TargetFamily::Lume, 16u, Fp8Kind::None}}) {
+         {DeviceTarget{"tarna2", kNewId, TargetFamily::Tarn, 64u, Fp8Kind::None, true, false, false},
+          DeviceTarget{"lumek", velmosa::target_id::LUMEA, TargetFamily::Lume, 32u, Fp8Kind::None, true,
+                       false, false},
+          DeviceTarget{"lumek", 0u, TargetFamily::Lume, 32u, Fp8Kind::None, true, false, false},
+          DeviceTarget{"lumek", kNewId, TargetFamily::Lume, 16u, Fp8Kind::None, true, false, false}}) {
         const ExtendedTable extended = withNewTarget(bad);
         EXPECT_FALSE(velmosa::isValidTargetTable(extended.table())) << bad.name << " " << bad.id;
     }

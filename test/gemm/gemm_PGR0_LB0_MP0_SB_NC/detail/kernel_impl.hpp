@@ -33,7 +33,7 @@ struct Kernel_PGR0_LB0_MP0_SB_NC
         static constexpr bool builds(const detail::DispatchKey& key) {
             return detail::commonRulesBuild(detail::kCommonClassFacts<BlockM, BlockN, BlockK, InputT>,
                                             key.tBlockX, key.tBlockY, key.waveSize,
-                                            kTargets.find(key.archId));
+                                            kTargets.row(key.archId));
         }
     };
 

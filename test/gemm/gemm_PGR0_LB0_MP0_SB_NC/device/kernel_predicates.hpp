@@ -25,8 +25,8 @@ struct gemm_PGR0_LB0_MP0_SB_NC_guard
     };
 
     static constexpr bool enableBuild() {
-        const bool lume = static_cast<bool>(LumePredicates::ArchTest);
-        return Base::enableBuild() && (!lume || static_cast<bool>(LumePredicates::Enable));
+        const bool wave32 = static_cast<bool>(LumePredicates::ArchTest);
+        return Base::enableBuild() && (!wave32 || static_cast<bool>(LumePredicates::Enable));
     }
 
     static constexpr bool enableRun() { return enableBuild(); }

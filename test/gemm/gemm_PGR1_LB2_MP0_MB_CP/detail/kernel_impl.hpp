@@ -45,7 +45,7 @@ struct Kernel_PGR1_LB2_MP0_MB_CP
             return detail::cooperativeRulesBuild(
                 detail::kCooperativeClassFacts<BlockM, BlockN, BlockK, InputT, OutputT, ComputeT,
                                                LayoutA, LayoutB, GemmConfig, BlocksX, BlocksY>,
-                key.tBlockX, key.tBlockY, key.waveSize, kTargets.find(key.archId));
+                key.tBlockX, key.tBlockY, key.waveSize, kTargets.row(key.archId));
         }
     };
 

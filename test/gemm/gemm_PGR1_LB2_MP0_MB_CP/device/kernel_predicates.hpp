@@ -98,18 +98,17 @@ constexpr bool cooperativeAccumulatorsFit(const CooperativeClassFacts& facts, ui
 }
 
 // Whether an instance exists at a key; `target` is the key's target row,
-// null for an unknown id.
+// kNoTarget for an unknown id.
 constexpr bool cooperativeRulesBuild(const CooperativeClassFacts& facts, uint32_t tBlockX,
-                                     uint32_t tBlockY, uint32_t waveSize,
-                                     const DeviceTarget* target) {
-    const uint32_t familyWave = target != nullptr ? target->waveSize : 0u;
-    const bool lume = familyWave == 32u;
+                                     uint32_t tBlockY, uint32_t waveSize, DeviceTarget target) {
+    const uint32_t familyWave = target.waveSize;
+    const bool wave32 = familyWave == 32u;
     const bool staging = cooperativeStagingFits(facts, tBlockX, tBlockY, waveSize);
     const bool tail = cooperativeTailFits(facts, familyWave);
-    const bool lumeEnable =
-        lume && staging && cooperativeAccumulatorsFit(facts, waveSize) && tail;
+    const bool wave32Enable =
+        wave32 && staging && cooperativeAccumulatorsFit(facts, waveSize) && tail;
     return commonRulesBuild(facts.common, tBlockX, tBlockY, waveSize, target) && staging && tail &&
-           (!facts.registerFile || (lume && facts.registerFileFits)) && (!lume || lumeEnable);
+           (!facts.registerFile || (wave32 && facts.registerFileFits)) && (!wave32 || wave32Enable);
 }
 
 }  // namespace detail
