@@ -28,12 +28,12 @@ Fp8Kind kindOf(velmosa::Fp8Kind kind) {
     return Fp8Kind::None;
 }
 
-using TargetSet = std::function<bool(const Target&)>;
+using TargetSet = std::function<bool(const Device&)>;
 
-bool wave64(const Target& t) { return t.waveSize == 64; }
-bool wave32(const Target& t) { return t.waveSize == 32; }
+bool wave64(const Device& t) { return t.waveSize == 64; }
+bool wave32(const Device& t) { return t.waveSize == 32; }
 TargetSet named(std::vector<std::string> names) {
-    return [names](const Target& t) { return std::count(names.begin(), names.end(), t.name) > 0; };
+    return [names](const Device& t) { return std::count(names.begin(), names.end(), t.name) > 0; };
 }
 
 // One row per (inputs, block, depths): the targets that hold instances.
@@ -46,14 +46,14 @@ struct InstanceRow {
 
 const std::vector<InstanceRow>& instanceTable() {
     using I = Input;
-    const TargetSet all = [](const Target&) { return true; };
+    const TargetSet all = [](const Device&) { return true; };
     static const std::vector<InstanceRow> table = {
-        {{I::F8, I::BF8}, 16, {16}, [](const Target& t) { return t.fp8 == Fp8Kind::Ocp && wave32(t); }},
-        {{I::F8, I::BF8}, 16, {32, 64}, [](const Target& t) { return t.fp8 == Fp8Kind::Ocp; }},
-        {{I::F8, I::BF8}, 32, {16, 32}, [](const Target& t) { return t.fp8 == Fp8Kind::Ocp && wave64(t); }},
-        {{I::F8Fnuz, I::BF8Fnuz}, 16, {32, 64}, [](const Target& t) { return t.fp8 == Fp8Kind::Fnuz; }},
-        {{I::F8Fnuz, I::BF8Fnuz}, 32, {16, 32}, [](const Target& t) { return t.fp8 == Fp8Kind::Fnuz; }},
-        {{I::I8}, 16, {16}, [](const Target& t) { return wave32(t) || named({"tarna", "tarnb"})(t); }},
+        {{I::F8, I::BF8}, 16, {16}, [](const Device& t) { return t.fp8 == Fp8Kind::Ocp && wave32(t); }},
+        {{I::F8, I::BF8}, 16, {32, 64}, [](const Device& t) { return t.fp8 == Fp8Kind::Ocp; }},
+        {{I::F8, I::BF8}, 32, {16, 32}, [](const Device& t) { return t.fp8 == Fp8Kind::Ocp && wave64(t); }},
+        {{I::F8Fnuz, I::BF8Fnuz}, 16, {32, 64}, [](const Device& t) { return t.fp8 == Fp8Kind::Fnuz; }},
+        {{I::F8Fnuz, I::BF8Fnuz}, 32, {16, 32}, [](const Device& t) { return t.fp8 == Fp8Kind::Fnuz; }},
+        {{I::I8}, 16, {16}, [](const Device& t) { return wave32(t) || named({"tarna", "tarnb"})(t); }},
         {{I::I8}, 16, {32, 64}, all},
         {{I::I8}, 32, {16, 32}, wave64},
         {{I::BF16, I::F16, I::H16}, 16, {16, 32, 64}, all},
@@ -69,9 +69,9 @@ const std::vector<InstanceRow>& instanceTable() {
 
 }  // namespace
 
-const std::vector<Target>& targets() {
-    static const std::vector<Target> table = [] {
-        std::vector<Target> rows;
+const std::vector<Device>& targets() {
+    static const std::vector<Device> table = [] {
+        std::vector<Device> rows;
         for (const velmosa::DeviceTarget& t : velmosa::kDeviceTargets) {
             rows.push_back({t.name, t.waveSize, familyName(t.family), kindOf(t.fp8)});
         }
@@ -80,11 +80,11 @@ const std::vector<Target>& targets() {
     return table;
 }
 
-const Target& target(const std::string& name) {
-    for (const Target& t : targets()) {
+const Device& device(const std::string& name) {
+    for (const Device& t : targets()) {
         if (t.name == name) return t;
     }
-    throw std::invalid_argument("no target " + name);
+    throw std::invalid_argument("no device " + name);
 }
 
 const std::vector<InputInfo>& inputs() {
@@ -115,15 +115,15 @@ Input inputNamed(const std::string& name) {
 
 bool isFloat8(Input input) { return infoOf(input).fp8 != Fp8Kind::None; }
 
-bool keptOn(Input input, const Target& target) {
-    return !isFloat8(input) || infoOf(input).fp8 == target.fp8;
+bool keptOn(Input input, const Device& device) {
+    return !isFloat8(input) || infoOf(input).fp8 == device.fp8;
 }
 
-bool hasInstances(Input input, uint32_t blockMN, uint32_t blockK, const Target& target) {
+bool hasInstances(Input input, uint32_t blockMN, uint32_t blockK, const Device& device) {
     for (const InstanceRow& row : instanceTable()) {
         if (std::count(row.inputs.begin(), row.inputs.end(), input) > 0 && row.blockMN == blockMN &&
             std::count(row.depths.begin(), row.depths.end(), blockK) > 0) {
-            return row.targets(target);
+            return row.targets(device);
         }
     }
     return false;

@@ -1,4 +1,4 @@
-// One model of the programs' catalogues for the tests: the emulated targets,
+// One model of the programs' catalogues for the tests: the emulated devices,
 // the GEMM input types, the built-instance table, the standard thread blocks
 // and problem sizes, and the result-table headers. Worked out from the
 // catalogue and instance tables as written down, not from the kernel
@@ -13,9 +13,9 @@ namespace check_model {
 
 enum class Fp8Kind { None, Ocp, Fnuz };
 
-// An emulated target: its KORZEL_DEVICE profile name, wave size, family and
+// An emulated device: its KORZEL_DEVICE profile name, wave size, family and
 // the 8-bit float kind its kernels take.
-struct Target {
+struct Device {
     std::string name;
     uint32_t waveSize;
     std::string family;  // "tarn", "lume", "pyra"
@@ -24,9 +24,9 @@ struct Target {
 
 // Every supported target, in supported-table order (the programs' one
 // target table).
-const std::vector<Target>& targets();
-// The target of a profile name; throws for an unknown one.
-const Target& target(const std::string& name);
+const std::vector<Device>& targets();
+// The device of a profile name; throws for an unknown one.
+const Device& device(const std::string& name);
 
 // GEMM input types in catalogue order.
 enum class Input { F8, F8Fnuz, BF8, BF8Fnuz, I8, BF16, F16, H16, F32, XF32, F64 };
@@ -47,13 +47,13 @@ const InputInfo& infoOf(Input input);
 Input inputNamed(const std::string& name);
 bool isFloat8(Input input);
 
-// The generator keeps entries of the input on the target: every input but
-// the 8-bit floats of a kind the target does not take.
-bool keptOn(Input input, const Target& target);
+// The generator keeps entries of the input on the device: every input but
+// the 8-bit floats of a kind the device does not take.
+bool keptOn(Input input, const Device& device);
 
-// The target holds device-kernel instances of the input with a square
+// The device holds device-kernel instances of the input with a square
 // block (blockMN x blockMN x blockK), by the instance table.
-bool hasInstances(Input input, uint32_t blockMN, uint32_t blockK, const Target& target);
+bool hasInstances(Input input, uint32_t blockMN, uint32_t blockK, const Device& device);
 
 // The catalogue thread blocks (w, 4), (2w, 2), (4w, 1) and the standard
 // problem sizes (M, N, K) of the benchmark suites, in index order: case

@@ -1,7 +1,10 @@
 #include "program_test_util.hpp"
 
+#include <algorithm>
 #include <fstream>
+#include <future>
 #include <regex>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +98,43 @@ std::string zelErrorLine(const std::string& text, int code, const std::string& r
 std::string korsmiErrorLine(const std::string& text, int code, const std::string& relative,
                             const std::string& needle) {
     return errorLine("korsmi", text, code, relative, needle);
+}
+
+RunResult runOnDevice(const std::string& program, const std::string& device,
+                      const std::vector<std::string>& args) {
+    RunOptions options;
+    options.env["KORZEL_DEVICE"] = device;
+    return runProgram(program, args, options);
+}
+
+std::vector<RunResult> runOnDevices(const std::string& program, const std::vector<std::string>& args,
+                                    const std::vector<std::string>& devices) {
+    std::vector<std::future<RunResult>> runs;
+    for (const std::string& device : devices) {
+        runs.push_back(std::async(std::launch::async, runOnDevice, program, device, args));
+    }
+    std::vector<RunResult> results;
+    for (auto& run : runs) results.push_back(run.get());
+    return results;
+}
+
+testing::AssertionResult sameList(const std::vector<std::string>& actual,
+                                  const std::vector<std::string>& expected) {
+    const size_t common = std::min(actual.size(), expected.size());
+    for (size_t i = 0; i < common; ++i) {
+        if (actual[i] != expected[i]) {
+            return testing::AssertionFailure() << "item " << i << " is\n  " << actual[i]
+                                               << "\nexpected\n  " << expected[i];
+        }
+    }
+    if (actual.size() != expected.size()) {
+        std::ostringstream text;
+        text << actual.size() << " items, expected " << expected.size();
+        if (actual.size() > common) text << "; first extra: " << actual[common];
+        if (expected.size() > common) text << "; first missing: " << expected[common];
+        return testing::AssertionFailure() << text.str();
+    }
+    return testing::AssertionSuccess();
 }
 
 }  // namespace check

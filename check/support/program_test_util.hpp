@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "run_program.hpp"
 
 namespace check {
@@ -31,5 +33,16 @@ void expectTable(const std::vector<std::string>& actual, const std::vector<std::
 
 std::string korsmiErrorLine(const std::string& text, int code, const std::string& relative,
                             const std::string& needle);
+
+// The program run on an emulated device (KORZEL_DEVICE), and once per
+// device with the runs in parallel, results in device order.
+RunResult runOnDevice(const std::string& program, const std::string& device,
+                      const std::vector<std::string>& args);
+std::vector<RunResult> runOnDevices(const std::string& program, const std::vector<std::string>& args,
+                                    const std::vector<std::string>& devices);
+
+// Compares two lists of any length and reports the first difference.
+testing::AssertionResult sameList(const std::vector<std::string>& actual,
+                                  const std::vector<std::string>& expected);
 
 }  // namespace check

@@ -7,47 +7,40 @@
 #include <string>
 #include <vector>
 
+#include "brantel_catalogue.hpp"
 #include "brantel_runs.hpp"
+#include "program_test_util.hpp"
 
 namespace {
 
-using namespace brantel_runs;
+using brantel::runBrantel;
+using check_model::Device;
+using check_model::Suite;
 
 const char* const kDevices[] = {"tarna", "tarnc", "tarnd", "lumea", "pyraa"};
+const std::string kPrefix = brantel::catalogue().prefix + "/";
 
 TEST(BrantelListing, SuitesCountsAndIndicesOnEachKindOfDevice) {
+    const std::vector<Suite>& suites = brantel::catalogue().suites;
     // Spot values of the suite table itself.
-    EXPECT_EQ(entriesOn(suites()[0], device("tarna")), 48u);
-    EXPECT_EQ(entriesOn(suites()[0], device("pyraa")), 64u);
+    EXPECT_EQ(check_model::keptEntries(suites[0], check_model::device("tarna")).size(), 48u);
+    EXPECT_EQ(check_model::keptEntries(suites[0], check_model::device("pyraa")).size(), 64u);
     for (const char* profile : kDevices) {
         SCOPED_TRACE(profile);
-        const Device d = device(profile);
+        const Device& d = check_model::device(profile);
+        const bool float8 = d.fp8 != check_model::Fp8Kind::None;
         const check::RunResult result = runBrantel(profile, {"--gtest_list_tests"});
         ASSERT_EQ(result.exitCode, 0) << result.err;
         const std::vector<std::string> names = check::listedTests(result.out);
         size_t entries = 0;
-        for (const Suite& suite : suites()) entries += entriesOn(suite, d);
-        EXPECT_EQ(entries, d.float8 ? 832u : 640u);
-        ASSERT_EQ(names.size(), d.float8 ? 34944u : 26880u);
-
-        size_t position = 0;
-        int mismatches = 0;
-        for (const Suite& suite : suites()) {
-            const size_t tests = entriesOn(suite, d) * 42;
-            for (size_t index = 0; index < tests && position < names.size(); ++index, ++position) {
-                const std::string expected =
-                    kPrefix + suite.name + ".RunKernel/" + std::to_string(index);
-                if (names[position] != expected && ++mismatches <= 5) {
-                    ADD_FAILURE() << "test " << position << ": " << names[position]
-                                  << ", expected " << expected;
-                }
-            }
-        }
-        EXPECT_EQ(mismatches, 0);
-        EXPECT_EQ(position, names.size());
+        for (const Suite& suite : suites) entries += check_model::keptEntries(suite, d).size();
+        EXPECT_EQ(entries, float8 ? 832u : 640u);
+        ASSERT_EQ(names.size(), float8 ? 34944u : 26880u);
+        EXPECT_TRUE(check::sameList(
+            names, check_model::testNames(check_model::expectedTests(brantel::catalogue(), d))));
         EXPECT_EQ(names.front(), "Gemm_PGR1_LB2_MP0_MB_CP/WG_16x16_NN_1x1_Medium.RunKernel/0");
         EXPECT_EQ(names.back(), std::string("Gemm_PGR1_LB2_MP0_MB_CP/WG_32x32_TT_2x2.RunKernel/") +
-                                    (d.float8 ? "1343" : "1007"));
+                                    (float8 ? "1343" : "1007"));
     }
 }
 

@@ -8,62 +8,65 @@
 #include <string>
 #include <vector>
 
+#include "brantel_catalogue.hpp"
 #include "brantel_runs.hpp"
+#include "cooperative_expectations.hpp"
+#include "cooperative_rules.hpp"
+#include "results.hpp"
 
 namespace {
 
-using namespace brantel_runs;
+using brantel::runBrantel;
+using check::ResultLine;
+using check::ResultTable;
+using check_model::Device;
+using check_model::Suite;
+using check_model::TestCase;
+
+const std::vector<Suite>& suites() { return brantel::catalogue().suites; }
 
 struct Selected {
     const Suite* suite;
     size_t index;
 };
 
+TestCase testAt(const Suite& suite, const Device& d, size_t index) {
+    return check_model::testAt(brantel::catalogue(), suite, d, index);
+}
+
 std::string filterOf(const std::vector<Selected>& selected) {
     std::string filter = "--gtest_filter=";
     for (const Selected& s : selected) {
         if (&s != &selected.front()) filter += ":";
-        filter += kPrefix + s.suite->name + ".RunKernel/" + std::to_string(s.index);
+        filter += check_model::testName(brantel::catalogue(), *s.suite, s.index);
     }
     return filter;
 }
 
-bool sameLayouts(const Suite& suite) { return suite.layoutsAB[0] == suite.layoutsAB[1]; }
-
 // Whether the case of `index` runs on the device, by the instance tables,
 // the tile sizes and the shared memory of 65536 bytes per block.
 bool expectRuns(const Suite& suite, const Device& d, size_t index) {
-    const Entry entry = entryAt(suite, d, index / 42);
-    const std::vector<uint32_t> block = threadBlock(index % 42 / 14, d.waveSize);
-    const std::vector<uint32_t> size = problemSize(index % 14);
+    const TestCase test = testAt(suite, d, index);
+    const check_model::Entry& entry = test.entry;
     const uint32_t blocks = coop_expect::catalogueBlocksLeft(
-        entry.input, suite.blockMN, entry.blockK, suite.blocksPerWave,
-        coop_expect::Level::Workgroup, sameLayouts(suite), d.target);
-    if (!(blocks & coop_expect::catalogueBlockBit(block[0], block[1], d.waveSize))) return false;
-    const uint32_t tileX = block[0] * suite.blockMN * suite.blocksPerWave / d.waveSize;
-    const uint32_t tileY = block[1] * suite.blockMN * suite.blocksPerWave;
-    const uint32_t lds = (block[0] / d.waveSize + block[1]) * suite.blockMN * suite.blocksPerWave *
-                         entry.blockK * coop_expect::infoOf(entry.input).bytes * 2;
-    return tileX <= size[0] && tileY <= size[1] && size[2] >= entry.blockK && lds <= 65536;
+        entry.input, entry.blockM, entry.blockK, entry.blocksX, coop_expect::Level::Workgroup,
+        entry.layoutA == entry.layoutB, coop_expect::targetOf(d));
+    if (!(blocks & coop_expect::catalogueBlockBit(test.c.tBlockX, test.c.tBlockY, d.waveSize))) {
+        return false;
+    }
+    return check_model::cooperativeCaseFits(entry, test.c, d.waveSize);
 }
 
 // Compares one row with the entry, thread block and size of its index.
-void expectRow(const Row& row, const Suite& suite, const Device& d, size_t index) {
-    const Entry entry = entryAt(suite, d, index / 42);
-    const std::vector<uint32_t> block = threadBlock(index % 42 / 14, d.waveSize);
-    const std::vector<uint32_t> size = problemSize(index % 14);
-    const std::string letters(suite.layoutsAB);
-    const std::vector<std::string> expected = {
-        entry.config, entry.ldsRowMajor ? "T" : "N", std::to_string(suite.blocksPerWave),
-        std::to_string(suite.blocksPerWave), std::to_string(block[0]), std::to_string(block[1]),
-        std::to_string(suite.blockMN), std::to_string(suite.blockMN), std::to_string(entry.blockK),
-        std::to_string(size[0]), std::to_string(size[1]), std::to_string(size[2])};
+void expectRow(const ResultLine& row, const Suite& suite, const Device& d, size_t index) {
+    const TestCase test = testAt(suite, d, index);
     ASSERT_GE(row.fields.size(), 21u);
-    EXPECT_EQ(std::vector<std::string>(row.fields.begin(), row.fields.begin() + 12), expected);
+    EXPECT_EQ(std::vector<std::string>(row.fields.begin(), row.fields.begin() + 12),
+              check_model::cooperativeColumns(test.entry, test.c));
     EXPECT_EQ(row.fields[12], "2");  // alpha
     EXPECT_EQ(row.fields[15], "2");  // beta
-    EXPECT_EQ(row.fields[18], std::string(1, letters[0]) + "_" + letters[1] + "_N_N");
-    EXPECT_EQ(row.fields[19], coop_expect::infoOf(entry.input).rowTypes);
+    EXPECT_EQ(row.fields[18], check_model::layoutColumn(test.entry));
+    EXPECT_EQ(row.fields[19], check_model::rowTypes(test.entry.input));
     EXPECT_EQ(row.result(), expectRuns(suite, d, index) ? "BENCH" : "SKIPPED");
 }
 
@@ -75,13 +78,13 @@ TEST(BrantelRows, EdgeIndicesOfTheFirstSuite) {
     const Suite& suite = suites()[0];
     for (const char* profile : {"tarna", "lumea"}) {
         SCOPED_TRACE(profile);
-        const Device d = device(profile);
+        const Device& d = check_model::device(profile);
         // Test 41 is the 5120-cube case: only affordable because it skips.
         ASSERT_FALSE(expectRuns(suite, d, 41));
         const std::vector<Selected> selected = {{&suite, 0}, {&suite, 41}, {&suite, 42}};
         const check::RunResult result = runBrantel(profile, {filterOf(selected)});
         ASSERT_EQ(result.exitCode, 0) << result.err;
-        const Table parsed = table(result.out);
+        const ResultTable parsed = check::resultTable(result.out);
         ASSERT_EQ(parsed.rows.size(), 3u) << result.out;
         for (size_t i = 0; i < 3; ++i) expectRow(parsed.rows[i], suite, d, selected[i].index);
         EXPECT_EQ(parsed.rows[0].fields[19], "i8_i32_i32");
@@ -100,12 +103,12 @@ TEST(BrantelRows, SmallSizesRunAsTheInstanceTablesPredict) {
     const std::vector<size_t> suiteIndices = {0, 1, 2, 3, 16, 23};
     for (const char* profile : {"tarnc", "pyraa"}) {
         SCOPED_TRACE(profile);
-        const Device d = device(profile);
+        const Device& d = check_model::device(profile);
         ASSERT_FALSE(expectRuns(suites()[0], d, 41));
         std::vector<Selected> selected;
         for (size_t s : suiteIndices) {
             const Suite& suite = suites()[s];
-            for (size_t k = 0; k < entriesOn(suite, d); ++k) {
+            for (size_t k = 0; k < check_model::keptEntries(suite, d).size(); ++k) {
                 if (s != 0 && k % 4 != 0) continue;
                 for (size_t t = 0; t < 3; ++t) {
                     selected.push_back({&suite, 42 * k + 14 * t});
@@ -116,21 +119,22 @@ TEST(BrantelRows, SmallSizesRunAsTheInstanceTablesPredict) {
         }
         const check::RunResult result = runBrantel(profile, {filterOf(selected)});
         ASSERT_EQ(result.exitCode, 0) << result.err;
-        const Table parsed = table(result.out);
+        const ResultTable parsed = check::resultTable(result.out);
         // One header, before the first row, in the form without reference
         // columns: the first case has an 8-bit-float input.
         ASSERT_EQ(parsed.headers.size(), 1u);
-        EXPECT_EQ(parsed.headers[0].rfind("GemmConfig, LytLds, BlocksX, BlocksY, TBlkX, ", 0), 0u);
-        EXPECT_EQ(parsed.headers[0].find("Vantor"), std::string::npos);
+        EXPECT_EQ(parsed.headers[0].text.rfind("GemmConfig, LytLds, BlocksX, BlocksY, TBlkX, ", 0), 0u);
+        EXPECT_EQ(parsed.headers[0].text.find("Vantor"), std::string::npos);
         ASSERT_EQ(parsed.rows.size(), selected.size());
         size_t runs = 0;
         std::set<std::string> halfPrecisionBlocks;
         for (size_t i = 0; i < selected.size(); ++i) {
-            const Row& row = parsed.rows[i];
+            const ResultLine& row = parsed.rows[i];
             expectRow(row, *selected[i].suite, d, selected[i].index);
             runs += row.result() == "BENCH" ? 1 : 0;
-            const bool half = coop_expect::infoOf(entryAt(*selected[i].suite, d,
-                                                          selected[i].index / 42).input).bytes == 2;
+            const check_model::Input input =
+                testAt(*selected[i].suite, d, selected[i].index).entry.input;
+            const bool half = check_model::infoOf(input).bytes == 2;
             if (selected[i].suite == &suites()[0] && half && row.fields[8] == "16" &&
                 row.result() == "BENCH") {
                 halfPrecisionBlocks.insert(row.fields[4] + "x" + row.fields[5]);

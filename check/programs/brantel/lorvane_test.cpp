@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "brantel_runs.hpp"
+#include "program_test_util.hpp"
+#include "results.hpp"
 
 namespace {
 
-using namespace brantel_runs;
+using brantel::runLorvane;
 
 TEST(Lorvane, OneCaseRunOnWave64AndSkippedOnWave32) {
     struct Case {
@@ -28,9 +30,9 @@ TEST(Lorvane, OneCaseRunOnWave64AndSkippedOnWave32) {
 
         const check::RunResult result = runLorvane(c.device, {});
         ASSERT_EQ(result.exitCode, 0) << result.err;
-        const Table parsed = table(result.out);
+        const check::ResultTable parsed = check::resultTable(result.out);
         ASSERT_EQ(parsed.headers.size(), 1u);
-        EXPECT_EQ(parsed.headers[0].rfind("GemmConfig, LytLds, BlocksX, BlocksY, TBlkX, ", 0), 0u);
+        EXPECT_EQ(parsed.headers[0].text.rfind("GemmConfig, LytLds, BlocksX, BlocksY, TBlkX, ", 0), 0u);
         ASSERT_EQ(parsed.rows.size(), 1u) << result.out;
         const std::vector<std::string>& f = parsed.rows[0].fields;
         ASSERT_GE(f.size(), 21u);

@@ -9,7 +9,7 @@
 
 namespace {
 
-using dlrm_runs::Device;
+using check_model::Device;
 using dlrm_runs::Program;
 
 bool noneSkipped(int) { return false; }
@@ -18,12 +18,12 @@ bool wave32Skipped(int index) { return index < 16 || index > 23; }
 TEST(DlrmRegression, WholeCatalogueUnderOneHeader) {
     for (const Program& program : dlrm_runs::programs()) {
         for (const Device& device : dlrm_runs::devices()) {
-            SCOPED_TRACE(std::string(program.name) + " on " + device.profile);
+            SCOPED_TRACE(std::string(program.name) + " on " + device.name);
             const check::RunResult result =
-                dlrm_runs::run(program, {"--emulation", "regression"}, {{"KORZEL_DEVICE", device.profile}});
+                dlrm_runs::run(program, {"--emulation", "regression"}, {{"KORZEL_DEVICE", device.name}});
             ASSERT_EQ(result.exitCode, 0) << result.err;
             std::vector<std::string> expected =
-                dlrm_runs::suiteRows({}, device.wave32Family ? wave32Skipped : noneSkipped);
+                dlrm_runs::suiteRows({}, device.waveSize == 32 ? wave32Skipped : noneSkipped);
             expected.insert(expected.begin(), dlrm_runs::kHeader);
             EXPECT_EQ(dlrm_runs::table(result.out), expected);
             EXPECT_NE(

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "results.hpp"
+
 namespace dlrm_runs {
 
 const std::vector<Program>& programs() {
@@ -16,8 +18,9 @@ const std::vector<Program>& programs() {
     return kPrograms;
 }
 
-const std::vector<Device>& devices() {
-    static const std::vector<Device> kDevices = {{"tarnc", 128, false}, {"lumea", 64, true}};
+const std::vector<check_model::Device>& devices() {
+    static const std::vector<check_model::Device> kDevices = {check_model::device("tarnc"),
+                                                              check_model::device("lumea")};
     return kDevices;
 }
 
@@ -53,12 +56,8 @@ bool isNonNegativeInteger(const std::string& text) {
 
 std::vector<std::string> table(const std::string& out) {
     std::vector<std::string> result;
-    for (const std::string& line : check::lines(out)) {
-        if (line.rfind("TileSize", 0) == 0) {
-            result.push_back(line);
-            continue;
-        }
-        if (line.empty() || !std::isdigit(static_cast<unsigned char>(line[0]))) continue;
+    const check::ResultTable parsed = check::resultTable(out);
+    for (const std::string& line : parsed.lines) {
         std::vector<std::string> fields = check::splitRow(line);
         if (fields.size() == 11 && fields[10] == "BENCH" && isPositiveNumber(fields[6]) &&
             isPositiveNumber(fields[8]) && isNonNegativeInteger(fields[9])) {

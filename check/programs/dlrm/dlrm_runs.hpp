@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "check_model.hpp"
 #include "program_test_util.hpp"
 
 namespace dlrm_runs {
@@ -20,13 +21,7 @@ struct Program {
 const std::vector<Program>& programs();
 
 // A wave-64 target and a wave-32 target of the lume family.
-struct Device {
-    const char* profile;
-    int threadBlockX;  // two waves
-    bool wave32Family;
-};
-
-const std::vector<Device>& devices();
+const std::vector<check_model::Device>& devices();
 
 check::RunResult run(const Program& program, const std::vector<std::string>& args,
                      std::map<std::string, std::string> env);

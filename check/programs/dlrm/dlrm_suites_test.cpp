@@ -3,15 +3,15 @@
 // and the options that do not apply to them.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 #include <vector>
 
 #include "dlrm_runs.hpp"
+#include "results.hpp"
 
 namespace {
 
-using dlrm_runs::Device;
+using check_model::Device;
 using dlrm_runs::kHeader;
 using dlrm_runs::Program;
 
@@ -27,15 +27,15 @@ bool wave32Skipped(int index) { return index < 16 || index > 23; }
 TEST(DlrmPrograms, ListTheBenchmarkSuiteWithTwoWaveThreadBlocks) {
     for (const Program& program : dlrm_runs::programs()) {
         for (const Device& device : dlrm_runs::devices()) {
-            SCOPED_TRACE(std::string(program.name) + " on " + device.profile);
+            SCOPED_TRACE(std::string(program.name) + " on " + device.name);
             const check::RunResult result =
-                dlrm_runs::run(program, {"--gtest_list_tests"}, {{"KORZEL_DEVICE", device.profile}});
+                dlrm_runs::run(program, {"--gtest_list_tests"}, {{"KORZEL_DEVICE", device.name}});
             ASSERT_EQ(result.exitCode, 0) << result.err;
             const std::vector<std::string> listed = check::listedTests(result.out, true);
             ASSERT_EQ(listed.size(), 32u);
             const char* const sizes[] = {"(32, 32, 64)", "(32, 128, 64)", "(128, 128, 64)",
                                          "(1024, 1024, 64)"};
-            const std::string block = "(" + std::to_string(device.threadBlockX) + ", 1)";
+            const std::string block = "(" + std::to_string(2 * device.waveSize) + ", 1)";
             for (int index = 0; index < 32; ++index) {
                 const std::string& entry = listed[index];
                 const std::string name = std::string("DlrmKernelTests/") + program.mainSuite + ".RunKernel/" +
@@ -56,11 +56,11 @@ TEST(DlrmPrograms, ListTheBenchmarkSuiteWithTwoWaveThreadBlocks) {
 TEST(DlrmPrograms, SmokeSuiteRunsFourSmallCasesUnderOneHeader) {
     for (const Program& program : dlrm_runs::programs()) {
         for (const Device& device : dlrm_runs::devices()) {
-            SCOPED_TRACE(std::string(program.name) + " on " + device.profile);
+            SCOPED_TRACE(std::string(program.name) + " on " + device.name);
             const check::RunResult result =
-                dlrm_runs::run(program, {"--emulation", "SMOKE"}, {{"KORZEL_DEVICE", device.profile}});
+                dlrm_runs::run(program, {"--emulation", "SMOKE"}, {{"KORZEL_DEVICE", device.name}});
             ASSERT_EQ(result.exitCode, 0) << result.err;
-            const bool f32Skipped = device.wave32Family;
+            const bool f32Skipped = device.waveSize == 32;
             EXPECT_EQ(
                 dlrm_runs::table(result.out),
                 withHeader({dlrm_runs::row(0, 0, false, f32Skipped), dlrm_runs::row(0, 0, true, f32Skipped),
@@ -171,13 +171,7 @@ TEST(DlrmPrograms, SmokeRowsOnTheFixedClock) {
             program, {"--emulation", "smoke"},
             {{"KORZEL_FIXED_CLOCK", "250000,0"}, {"KORZEL_CU_COUNT", "1"}, {"KORZEL_CLOCK_KHZ", "1000"}});
         EXPECT_EQ(result.exitCode, 0) << result.err;
-        std::vector<std::string> table;
-        for (const std::string& line : check::lines(result.out)) {
-            if (line.rfind("TileSize, ", 0) == 0 || (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0])))) {
-                table.push_back(line);
-            }
-        }
-        EXPECT_EQ(table, expected);
+        EXPECT_EQ(check::resultTable(result.out).lines, expected);
     }
 }
 

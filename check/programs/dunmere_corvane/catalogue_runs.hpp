@@ -1,6 +1,6 @@
 // Runs of dunmere and corvane on emulated devices, and what the catalogue
-// model expects of them: the listed tests, and the result rows of a run in
-// order, each reduced to the columns that identify its kernel and case.
+// model expects of them: the result rows of a run in order, each reduced to
+// the columns that identify its kernel and case.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,26 +9,18 @@
 #include <vector>
 
 #include "catalogue_model.hpp"
+#include "cooperative_rules.hpp"
 #include "device_model.hpp"
-#include "instance_rules.hpp"
 #include "program_test_util.hpp"
 #include "run_program.hpp"
 
 namespace catalogue_model {
 
-// One test of a program: its full name, kernel entry and case.
-struct TestCase {
-    std::string name;
-    int index;
-    bool emulation;
-    KernelEntry entry;
-    Case c;
-};
-
-// Every test of the suites on the device, in registration and index order.
-std::vector<TestCase> expectedTests(const std::vector<Suite>& suites, const Device& device);
-
-std::vector<std::string> names(const std::vector<TestCase>& tests);
+using check::runOnDevices;
+using check::sameList;
+using check_model::caseRuns;
+using check_model::expectedTests;
+using check_model::testNames;
 
 // A result row, as the test it belongs to and its identifying columns:
 // configuration, LDS letter, blocks per wave, thread block, tile, size,
@@ -57,19 +49,12 @@ Report report(const std::string& out);
 extern const std::string kFullHeader;
 extern const std::string kFp8Header;
 
-// The program run once per device, the runs in parallel; results in the
-// order of `profiles`.
-std::vector<check::RunResult> runOnDevices(const std::string& program,
-                                           const std::vector<std::string>& args,
-                                           const std::vector<std::string>& profiles);
-
 // A googletest filter selecting, in every benchmark suite, the tests with
 // these indices.
 std::string indexFilter(const std::vector<int>& indices);
 
-// Compares two lists of any length and reports the first difference.
-testing::AssertionResult sameList(const std::vector<std::string>& actual,
-                                  const std::vector<std::string>& expected);
+// Compares two lists of rows of any length and reports the first
+// difference.
 testing::AssertionResult sameRows(const std::vector<Row>& actual, const std::vector<Row>& expected);
 
 }  // namespace catalogue_model

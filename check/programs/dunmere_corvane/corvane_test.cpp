@@ -20,9 +20,9 @@ std::vector<std::string> profiles() {
 
 std::vector<TestCase> testsWithIndices(const Device& device, const std::vector<int>& indices) {
     std::vector<TestCase> kept;
-    for (const TestCase& t : expectedTests(corvaneSuites(), device)) {
+    for (const TestCase& t : expectedTests(corvane(), device)) {
         for (int index : indices) {
-            if (t.index == index) kept.push_back(t);
+            if (t.index == static_cast<size_t>(index)) kept.push_back(t);
         }
     }
     return kept;
@@ -35,7 +35,7 @@ void expectRun(const check::RunResult& run, const std::vector<TestCase>& tests,
     const Report r = report(run.out);
     ASSERT_EQ(r.headers.size(), 1u);
     EXPECT_LT(r.headerLine, r.firstRowLine);
-    const bool fp8 = tests.front().entry.types.fp8 != Fp8Kind::None;
+    const bool fp8 = check_model::isFloat8(tests.front().entry.input);
     EXPECT_EQ(r.headers[0], fp8 ? kFp8Header : kFullHeader);
     std::vector<Row> expected;
     for (const TestCase& t : tests) expected.push_back(expectedRow(t, device));
@@ -51,7 +51,7 @@ TEST(Corvane, ListsItsTwentyFourSuitesWithTheDevicesEntries) {
         SCOPED_TRACE(device.name);
         ASSERT_EQ(runs[i].exitCode, 0) << runs[i].err;
         const std::vector<std::string> listed = check::listedTests(runs[i].out);
-        EXPECT_TRUE(sameList(listed, names(expectedTests(corvaneSuites(), device))));
+        EXPECT_TRUE(sameList(listed, testNames(expectedTests(corvane(), device))));
         EXPECT_EQ(listed.size(), device.fp8 == Fp8Kind::None ? 26880u : 34944u);
         ASSERT_FALSE(listed.empty());
         EXPECT_EQ(listed.front(), "Gemm_PGR1_LB2_MP0_MB_CP/WV_16x16_NN_1x1_F64.RunKernel/0");
@@ -76,7 +76,7 @@ TEST(Corvane, SuitesHoldTheirKernelsInListOrder) {
 TEST(Corvane, SmallCasesRunOnAWave64Device) {
     // Entries 0 and 1 of every suite with each thread block, size (64, 64,
     // 1024); the f64 suites come first, so the warm-up is an f64 case.
-    const Device& device = catalogue_model::target("tarnc");
+    const Device& device = catalogue_model::device("tarnc");
     const std::vector<int> indices = {0, 14, 28, 42, 56, 70};
     const check::RunResult run =
         runOnDevices(CORVANE_PROGRAM, {indexFilter(indices)}, {device.name})[0];

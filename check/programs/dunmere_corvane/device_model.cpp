@@ -2,11 +2,11 @@
 
 namespace catalogue_model {
 
-const std::vector<Device>& devices() {
-    static const std::vector<Device> table = [] {
-        std::vector<Device> chosen;
+const std::vector<check_model::Device>& devices() {
+    static const std::vector<check_model::Device> table = [] {
+        std::vector<check_model::Device> chosen;
         for (const char* name : {"tarna", "tarnc", "tarnd", "lumea", "pyraa"}) {
-            chosen.push_back(target(name));
+            chosen.push_back(check_model::device(name));
         }
         return chosen;
     }();

@@ -1,4 +1,4 @@
-// The emulated devices the program runs use: targets of the shared model.
+// The emulated devices the program runs use: devices of the shared model.
 #pragma once
 
 #include <vector>
@@ -7,12 +7,8 @@
 
 namespace catalogue_model {
 
-using check_model::Fp8Kind;
-using Device = check_model::Target;
-using check_model::target;
-
 // tarna (wave 64, no 8-bit floats, no f64), tarnc (wave 64, fnuz), tarnd
 // (wave 64, OCP), lumea (wave 32, none), pyraa (wave 32, OCP).
-const std::vector<Device>& devices();
+const std::vector<check_model::Device>& devices();
 
 }  // namespace catalogue_model

@@ -20,7 +20,7 @@ std::vector<std::string> profiles() {
 
 std::vector<TestCase> testsWhere(const Device& device, bool (*keep)(const TestCase&)) {
     std::vector<TestCase> kept;
-    for (const TestCase& t : expectedTests(dunmereSuites(), device)) {
+    for (const TestCase& t : expectedTests(dunmere(), device)) {
         if (keep(t)) kept.push_back(t);
     }
     return kept;
@@ -53,7 +53,7 @@ void expectRun(const check::RunResult& run, const std::vector<TestCase>& tests,
     const Report r = report(run.out);
     ASSERT_EQ(r.headers.size(), 1u);
     EXPECT_LT(r.headerLine, r.firstRowLine);
-    const bool fp8 = tests.front().entry.types.fp8 != Fp8Kind::None;
+    const bool fp8 = check_model::isFloat8(tests.front().entry.input);
     EXPECT_EQ(r.headers[0], fp8 ? kFp8Header : kFullHeader);
     EXPECT_TRUE(sameRows(r.rows, expectedRows(tests, device)));
     EXPECT_NE(run.out.find("[  PASSED  ] " + std::to_string(tests.size()) + " tests."),
@@ -80,7 +80,7 @@ TEST(Dunmere, ListsItsThirtyThreeSuitesWithTheDevicesEntries) {
         SCOPED_TRACE(device.name);
         ASSERT_EQ(runs[i].exitCode, 0) << runs[i].err;
         const std::vector<std::string> listed = check::listedTests(runs[i].out);
-        EXPECT_TRUE(sameList(listed, names(expectedTests(dunmereSuites(), device))));
+        EXPECT_TRUE(sameList(listed, testNames(expectedTests(dunmere(), device))));
         // The totals of the suite tables: 42 tests per benchmark entry, one
         // per emulation entry.
         const bool fp8 = device.fp8 != Fp8Kind::None;
@@ -91,10 +91,10 @@ TEST(Dunmere, ListsItsThirtyThreeSuitesWithTheDevicesEntries) {
 }
 
 TEST(Dunmere, DefaultRunSelectsTheBenchmarkSuitesOnly) {
-    const Device& device = catalogue_model::target("pyraa");
+    const Device& device = catalogue_model::device("pyraa");
     const auto runs = runOnDevices(DUNMERE_PROGRAM, {"--gtest_list_tests"}, {device.name});
     ASSERT_EQ(runs[0].exitCode, 0) << runs[0].err;
-    EXPECT_TRUE(sameList(check::listedTests(runs[0].out), names(testsWhere(device, isBenchmark))));
+    EXPECT_TRUE(sameList(check::listedTests(runs[0].out), testNames(testsWhere(device, isBenchmark))));
 }
 
 TEST(Dunmere, SmokeRunGivesTheRulesVerdictForEveryKernel) {
@@ -116,7 +116,7 @@ TEST(Dunmere, SmokeIndicesFollowLayoutsThenBlockSizes) {
     const size_t lumea = 3;
     ASSERT_EQ(devices()[lumea].name, "lumea");
     const Report r = report(smokeRuns()[lumea].out);
-    const std::string suite = std::string(kPrefix) + "/Emulation_Smoke_Block_LK_16x16_2x2_";
+    const std::string suite = dunmere().prefix + "/Emulation_Smoke_Block_LK_16x16_2x2_";
     const struct {
         const char* suite;
         int index;
@@ -205,11 +205,11 @@ TEST(Dunmere, FourByFour16x16KernelsNeverRunOnWave32) {
                                      t.name.find("/BLK_16x16_NN_2x2.") != std::string::npos);
     };
     std::string filter = "--gtest_filter=";
-    for (const TestCase& t : testsWhere(target(chosen[0]), selected)) filter += t.name + ":";
+    for (const TestCase& t : testsWhere(device(chosen[0]), selected)) filter += t.name + ":";
     filter.pop_back();
     const auto runs = runOnDevices(DUNMERE_PROGRAM, {filter}, chosen);
     for (size_t i = 0; i < chosen.size(); ++i) {
-        const Device& d = target(chosen[i]);
+        const Device& d = device(chosen[i]);
         SCOPED_TRACE(d.name);
         expectRun(runs[i], testsWhere(d, selected), d);
         size_t ran2x2 = 0, ran4x4 = 0;

@@ -1,66 +1,27 @@
-// What elkvar's catalogue holds and what each case prints, worked out from
-// the suite tables and the built-instance rules alone, for comparison with
-// the program's listing and rows.
+// elkvar's catalogue as its suite tables give it, and what a case of the
+// multi-block kernel class prints: the rule that admits it and its row,
+// for comparison with the program's listing and rows.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <string>
-#include <vector>
 
-#include "check_model.hpp"
+#include "catalogue.hpp"
 
 namespace elkvar {
 
-// An emulated device: KORZEL_DEVICE name, wave size and its 8-bit floats.
-struct Device {
-    enum class Fp8 { None, Ocp, Fnuz };
-    std::string name;
-    uint32_t waveSize;
-    Fp8 fp8;
-};
-Device device(const std::string& name);
-
-using Input = check_model::Input;
-
-struct Entry {
-    Input input;
-    uint32_t blockM, blockN, blockK;
-    bool rowMajorA, rowMajorB;
-    uint32_t blocksX, blocksY;
-};
-
-struct Suite {
-    std::string name;
-    bool emulation;  // one case per kernel, run without warm-up
-    std::vector<Entry> entries;
-};
+using check_model::Case;
+using check_model::Device;
+using check_model::Entry;
+using check_model::Input;
+using check_model::Suite;
 
 // The 31 suites in registration order.
-const std::vector<Suite>& suites();
-const Suite& suite(const std::string& name);
+const check_model::Catalogue& catalogue();
 
-inline constexpr const char* kPrefix = "Gemm_PGR0_LB0_MP0_MB_NC";
-
-// The entries the device keeps: those of an 8-bit float kind it lacks go.
-std::vector<Entry> keptEntries(const Suite& suite, const Device& device);
-
-struct Case {
-    uint32_t tBlockX, tBlockY;
-    uint32_t m, n, k;
-};
-// Thread blocks x sizes of a suite on the device, in index order.
-std::vector<Case> suiteCases(const Suite& suite, const Device& device);
-
-// "prefix/suite.test/index"
-std::string testName(const Suite& suite, size_t index);
-// Every test of the suite on the device, in index order.
-std::vector<std::string> testNames(const Suite& suite, const Device& device);
-
-// The device kernel of the entry exists on the device (any catalogue
-// thread block is an admissible shape).
-bool hasInstance(const Entry& entry, const Device& device);
 // The case runs: one whole tile fits, K holds a block depth, and the
-// device has the instance.
+// device has the instance (any catalogue thread block is an admissible
+// shape).
 bool admitted(const Entry& entry, const Case& testCase, const Device& device);
 
 // The header line of a kernel of this input, without its line end.

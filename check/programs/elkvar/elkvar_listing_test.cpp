@@ -3,7 +3,6 @@
 // and one kernel object per catalogue entry.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <set>
 #include <string>
 #include <tuple>
@@ -15,27 +14,29 @@
 
 namespace {
 
+using check_model::keptEntries;
 using elkvar::Device;
 using elkvar::Suite;
 
 const char* const kDevices[] = {"tarna", "tarnc", "tarnd", "lumea", "lumei"};
 
 check::RunResult elkvar(const std::string& device, const std::vector<std::string>& args) {
-    check::RunOptions options;
-    options.env["KORZEL_DEVICE"] = device;
-    return check::runProgram(ELKVAR_PROGRAM, args, options);
+    return check::runOnDevice(ELKVAR_PROGRAM, device, args);
 }
+
+const std::vector<Suite>& suites() { return elkvar::catalogue().suites; }
+const Suite& suite(const std::string& name) { return elkvar::catalogue().suite(name); }
 
 size_t entries(const std::vector<const Suite*>& suites, const Device& device) {
     size_t total = 0;
-    for (const Suite* suite : suites) total += elkvar::keptEntries(*suite, device).size();
+    for (const Suite* suite : suites) total += keptEntries(*suite, device).size();
     return total;
 }
 
 // The catalogue model itself against the totals the suite tables state.
 TEST(ElkvarCatalogue, ModelHoldsTheStatedTotals) {
     std::vector<const Suite*> bench, smoke, regression;
-    for (const Suite& suite : elkvar::suites()) {
+    for (const Suite& suite : suites()) {
         if (!suite.emulation)
             bench.push_back(&suite);
         else if (suite.name.find("Smoke") != std::string::npos)
@@ -48,10 +49,10 @@ TEST(ElkvarCatalogue, ModelHoldsTheStatedTotals) {
     ASSERT_EQ(regression.size(), 2u);
     size_t all = 0;
     std::set<std::tuple<int, uint32_t, uint32_t, uint32_t, bool, bool, uint32_t, uint32_t>> classes;
-    for (const Suite& suite : elkvar::suites()) {
+    for (const Suite& suite : suites()) {
         all += suite.entries.size();
         for (const elkvar::Entry& e : suite.entries) {
-            classes.insert({int(e.input), e.blockM, e.blockN, e.blockK, e.rowMajorA, e.rowMajorB,
+            classes.insert({int(e.input), e.blockM, e.blockN, e.blockK, e.rowMajorA(), e.rowMajorB(),
                             e.blocksX, e.blocksY});
         }
     }
@@ -66,21 +67,21 @@ TEST(ElkvarCatalogue, ModelHoldsTheStatedTotals) {
                                 Expected{"tarnc", 321, 44, 104}, Expected{"tarnd", 321, 44, 104},
                                 Expected{"lumei", 321, 44, 104}}) {
         SCOPED_TRACE(row.device);
-        const Device device = elkvar::device(row.device);
+        const Device& device = check_model::device(row.device);
         EXPECT_EQ(entries(bench, device), row.bench);
         EXPECT_EQ(entries(smoke, device), row.smoke);
         EXPECT_EQ(entries(regression, device), row.regression);
     }
-    EXPECT_EQ(elkvar::keptEntries(elkvar::suite("_16x16_NN_1x1"), elkvar::device("tarna")).size(),
+    EXPECT_EQ(keptEntries(suite("_16x16_NN_1x1"), check_model::device("tarna")).size(),
               21u);
-    EXPECT_EQ(elkvar::keptEntries(elkvar::suite("_16x16_NN_1x1"), elkvar::device("tarnc")).size(),
+    EXPECT_EQ(keptEntries(suite("_16x16_NN_1x1"), check_model::device("tarnc")).size(),
               27u);
     EXPECT_EQ(
-        elkvar::keptEntries(elkvar::suite("EmulationRegression_16x16_4x2"), elkvar::device("lumea"))
+        keptEntries(suite("EmulationRegression_16x16_4x2"), check_model::device("lumea"))
             .size(),
         56u);
     EXPECT_EQ(
-        elkvar::keptEntries(elkvar::suite("EmulationRegression_32x32_4x2"), elkvar::device("lumea"))
+        keptEntries(suite("EmulationRegression_32x32_4x2"), check_model::device("lumea"))
             .size(),
         24u);
 }
@@ -90,20 +91,12 @@ class ElkvarListing : public testing::TestWithParam<const char*> {};
 // Every test of all 31 suites, in registration and index order; the 8-bit
 // float smoke suites the device lacks list nothing and add no failing check.
 TEST_P(ElkvarListing, ListsEverySuiteInOrderWithItsTests) {
-    const Device device = elkvar::device(GetParam());
+    const Device& device = check_model::device(GetParam());
     const check::RunResult run = elkvar(device.name, {"--gtest_list_tests", "--gtest_filter=*"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    std::vector<std::string> expected;
-    for (const Suite& suite : elkvar::suites()) {
-        for (const std::string& name : elkvar::testNames(suite, device)) expected.push_back(name);
-    }
-    const std::vector<std::string> listed = check::listedTests(run.out);
-    EXPECT_EQ(listed.size(), expected.size());
-    const auto [got, want] =
-        std::mismatch(listed.begin(), listed.end(), expected.begin(), expected.end());
-    EXPECT_TRUE(got == listed.end() && want == expected.end())
-        << "first difference: " << (got == listed.end() ? "(end)" : *got) << " instead of "
-        << (want == expected.end() ? "(end)" : *want);
+    const std::vector<std::string> expected =
+        check_model::testNames(check_model::expectedTests(elkvar::catalogue(), device));
+    EXPECT_TRUE(check::sameList(check::listedTests(run.out), expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, ElkvarListing, testing::ValuesIn(kDevices));
@@ -117,9 +110,9 @@ std::set<std::string> suitesOf(const std::vector<std::string>& names) {
 // The suites whose names pass `keep` and that have tests on the device.
 std::set<std::string> suitesWhere(bool (*keep)(const std::string&), const Device& device) {
     std::set<std::string> result;
-    for (const Suite& suite : elkvar::suites()) {
-        if (keep(suite.name) && !elkvar::keptEntries(suite, device).empty()) {
-            result.insert(std::string(elkvar::kPrefix) + "/" + suite.name);
+    for (const Suite& suite : suites()) {
+        if (keep(suite.name) && !keptEntries(suite, device).empty()) {
+            result.insert(elkvar::catalogue().prefix + "/" + suite.name);
         }
     }
     return result;
@@ -128,7 +121,7 @@ std::set<std::string> suitesWhere(bool (*keep)(const std::string&), const Device
 // The default filter runs the benchmark suites; the emulation option picks
 // the smoke or the regression suites; a --gtest_filter replaces it.
 TEST(ElkvarSelection, EmulationOptionSelectsTheSuites) {
-    const Device device = elkvar::device("tarnc");
+    const Device& device = check_model::device("tarnc");
     const auto bench = suitesWhere(
         [](const std::string& s) { return s.find("Emulation") == std::string::npos; }, device);
     const auto smoke = suitesWhere(
@@ -139,7 +132,7 @@ TEST(ElkvarSelection, EmulationOptionSelectsTheSuites) {
     ASSERT_EQ(bench.size(), 20u);
     ASSERT_EQ(smoke.size(), 7u);  // the two OCP 8-bit float suites are empty
     ASSERT_EQ(regression.size(), 2u);
-    const std::set<std::string> oneSuite = {std::string(elkvar::kPrefix) + "/_32x32_TT_2x2"};
+    const std::set<std::string> oneSuite = {elkvar::catalogue().prefix + "/_32x32_TT_2x2"};
     const std::pair<std::vector<std::string>, std::set<std::string>> cases[] = {
         {{}, bench},
         {{"--emulation", "smoke"}, smoke},
@@ -165,15 +158,15 @@ std::string kernelPointer(const std::string& listedWithParams) {
 // Each entry is one kernel object, shared by its 42 (or 1) consecutive
 // tests, and no two entries share one.
 TEST(ElkvarKernelObjects, OnePerEntry) {
-    const Device device = elkvar::device("tarnd");
+    const Device& device = check_model::device("tarnd");
     const check::RunResult run = elkvar(device.name, {"--gtest_list_tests", "--gtest_filter=*"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<std::string> listed = check::listedTests(run.out, true);
     std::set<std::string> seen;
     size_t at = 0;
-    for (const Suite& suite : elkvar::suites()) {
-        const size_t perKernel = elkvar::suiteCases(suite, device).size();
-        const size_t kernels = elkvar::keptEntries(suite, device).size();
+    for (const Suite& suite : suites()) {
+        const size_t perKernel = check_model::suiteCases(suite, device).size();
+        const size_t kernels = keptEntries(suite, device).size();
         ASSERT_LE(at + kernels * perKernel, listed.size());
         for (size_t k = 0; k < kernels; ++k) {
             const std::string pointer = kernelPointer(listed[at]);

@@ -9,26 +9,22 @@
 #include <vector>
 
 #include "elkvar_catalogue.hpp"
+#include "program_test_util.hpp"
+#include "results.hpp"
 #include "run_program.hpp"
-#include "run_rows.hpp"
 
 namespace {
 
+using check_model::expectedTests;
+using check_model::suiteCases;
 using elkvar::Device;
 using elkvar::Suite;
+using check_model::TestCase;
 
 const char* const kDevices[] = {"tarna", "tarnc", "tarnd", "lumea"};
 
-struct ExpectedCase {
-    std::string name;
-    elkvar::Entry entry;
-    elkvar::Case testCase;
-};
-
 check::RunResult elkvar(const std::string& device, const std::vector<std::string>& args) {
-    check::RunOptions options;
-    options.env["KORZEL_DEVICE"] = device;
-    return check::runProgram(ELKVAR_PROGRAM, args, options);
+    return check::runOnDevice(ELKVAR_PROGRAM, device, args);
 }
 
 // Columns of the row prefix: block counts to element types.
@@ -40,13 +36,13 @@ struct Verdicts {
 
 // One header line before the first row, then one row per case: the
 // skipped form, or measured numbers ending in BENCH for a case that ran.
-void expectRows(const check::RunResult& run, const std::vector<ExpectedCase>& expected,
+void expectRows(const check::RunResult& run, const std::vector<TestCase>& expected,
                 const Device& device, Verdicts& verdicts) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     const std::vector<check::TestOutput> tests = check::testOutputs(run.out);
     EXPECT_EQ(tests.size(), expected.size());
     for (size_t i = 0; i < std::min(tests.size(), expected.size()); ++i) {
-        const ExpectedCase& want = expected[i];
+        const TestCase& want = expected[i];
         const check::TestOutput& got = tests[i];
         SCOPED_TRACE(want.name);
         EXPECT_EQ(got.name, want.name);
@@ -59,15 +55,15 @@ void expectRows(const check::RunResult& run, const std::vector<ExpectedCase>& ex
         }
         ASSERT_EQ(lines.size(), 1u);
         const std::string& row = lines[0];
-        if (!elkvar::admitted(want.entry, want.testCase, device)) {
+        if (!elkvar::admitted(want.entry, want.c, device)) {
             ++verdicts.skipped;
-            EXPECT_EQ(row, elkvar::skippedRow(want.entry, want.testCase));
+            EXPECT_EQ(row, elkvar::skippedRow(want.entry, want.c));
             continue;
         }
         ++verdicts.ran;
-        EXPECT_EQ(row.substr(0, elkvar::rowPrefix(want.entry, want.testCase).size()),
-                  elkvar::rowPrefix(want.entry, want.testCase));
-        const std::vector<std::string> columns = check::columns(row);
+        EXPECT_EQ(row.substr(0, elkvar::rowPrefix(want.entry, want.c).size()),
+                  elkvar::rowPrefix(want.entry, want.c));
+        const std::vector<std::string> columns = check::splitRow(row);
         ASSERT_EQ(columns.size(), kPrefixColumns + elkvar::measuredColumns(want.entry.input))
             << row;
         EXPECT_EQ(columns.back(), "BENCH");
@@ -78,14 +74,12 @@ void expectRows(const check::RunResult& run, const std::vector<ExpectedCase>& ex
 }
 
 // The emulation suites of one option, each entry's single case.
-std::vector<ExpectedCase> emulationCases(const std::string& marker, const Device& device) {
-    std::vector<ExpectedCase> cases;
-    for (const Suite& suite : elkvar::suites()) {
+std::vector<TestCase> emulationCases(const std::string& marker, const Device& device) {
+    std::vector<TestCase> cases;
+    for (const Suite& suite : elkvar::catalogue().suites) {
         if (suite.name.find(marker) == std::string::npos) continue;
-        const elkvar::Case testCase = elkvar::suiteCases(suite, device).front();
-        const std::vector<elkvar::Entry> kept = elkvar::keptEntries(suite, device);
-        for (size_t k = 0; k < kept.size(); ++k) {
-            cases.push_back({elkvar::testName(suite, k), kept[k], testCase});
+        for (const TestCase& test : expectedTests(elkvar::catalogue(), suite, device)) {
+            cases.push_back(test);
         }
     }
     return cases;
@@ -94,7 +88,7 @@ std::vector<ExpectedCase> emulationCases(const std::string& marker, const Device
 class ElkvarRuns : public testing::TestWithParam<const char*> {};
 
 TEST_P(ElkvarRuns, SmokeRunPrintsThePredictedRows) {
-    const Device device = elkvar::device(GetParam());
+    const Device& device = check_model::device(GetParam());
     Verdicts verdicts;
     expectRows(elkvar(device.name, {"--emulation", "smoke"}),
                emulationCases("EmulationSmoke", device), device, verdicts);
@@ -106,7 +100,7 @@ TEST_P(ElkvarRuns, SmokeRunPrintsThePredictedRows) {
 // device has them, so the header is then the short one without the BLAS
 // columns.
 TEST_P(ElkvarRuns, RegressionRunPrintsThePredictedRows) {
-    const Device device = elkvar::device(GetParam());
+    const Device& device = check_model::device(GetParam());
     Verdicts verdicts;
     expectRows(elkvar(device.name, {"--emulation", "regression"}),
                emulationCases("EmulationRegression", device), device, verdicts);
@@ -121,21 +115,18 @@ TEST_P(ElkvarRuns, RegressionRunPrintsThePredictedRows) {
 // of 16x16 tiles and 1x1 blocks of 32x32 tiles fit and the instances
 // decide; the guard ignores layouts, so the NN suites stand for the others.
 TEST_P(ElkvarRuns, BenchmarkCasesAtSmallSizesPrintThePredictedRows) {
-    const Device device = elkvar::device(GetParam());
-    std::vector<ExpectedCase> cases;
+    const Device& device = check_model::device(GetParam());
+    std::vector<TestCase> cases;
     std::string filter;
-    for (const Suite& suite : elkvar::suites()) {
+    for (const Suite& suite : elkvar::catalogue().suites) {
         if (suite.emulation) continue;
-        const std::vector<elkvar::Case> suiteCases = elkvar::suiteCases(suite, device);
-        ASSERT_EQ(suiteCases.size(), 42u);
+        ASSERT_EQ(suiteCases(suite, device).size(), 42u);
         const bool nn = suite.name.find("_NN_") != std::string::npos;
-        const std::vector<elkvar::Entry> kept = elkvar::keptEntries(suite, device);
-        for (size_t k = 0; k < kept.size(); ++k) {
-            for (size_t position : {size_t(2), size_t(14)}) {
-                if (position == 14 && !nn) continue;
-                const size_t index = 42 * k + position;
-                cases.push_back({elkvar::testName(suite, index), kept[k], suiteCases[position]});
-                filter += (filter.empty() ? "" : ":") + cases.back().name;
+        for (const TestCase& test : expectedTests(elkvar::catalogue(), suite, device)) {
+            const size_t position = test.index % 42;
+            if (position == 2 || (position == 14 && nn)) {
+                cases.push_back(test);
+                filter += (filter.empty() ? "" : ":") + test.name;
             }
         }
     }

@@ -7,17 +7,15 @@
 
 #include "elkvar_catalogue.hpp"
 #include "program_test_util.hpp"
+#include "results.hpp"
 #include "run_program.hpp"
-#include "run_rows.hpp"
 
 namespace {
 
 constexpr const char kTest[] = "Gemm_PGR0_LB0_MP0_MB_NC/AdHocTest.RunKernelWithoutWarmup/0";
 
 check::RunResult harvel(const std::string& device, const std::vector<std::string>& args) {
-    check::RunOptions options;
-    options.env["KORZEL_DEVICE"] = device;
-    return check::runProgram(HARVEL_PROGRAM, args, options);
+    return check::runOnDevice(HARVEL_PROGRAM, device, args);
 }
 
 TEST(Harvel, ListsOneTestAndEmulationSelectsNone) {
@@ -61,7 +59,7 @@ TEST(Harvel, RunsItsCaseOnBothWaveSizes) {
         const std::string& row = tests[0].lines[1];
         EXPECT_EQ(row.substr(0, std::string(want.prefix).size()), want.prefix);
         // Kernel and BLAS reference figures, then the result.
-        const std::vector<std::string> columns = check::columns(row);
+        const std::vector<std::string> columns = check::splitRow(row);
         ASSERT_EQ(columns.size(), 25u) << row;
         EXPECT_EQ(columns.back(), "BENCH");
     }

@@ -14,41 +14,25 @@
 
 namespace {
 
-using fernlow::Suite;
+using check_model::Suite;
 
-const std::string kPrefix = "Gemm_PGR0_LB0_MP0_SB_NC/";
+const std::string kPrefix = fernlow::catalogue().prefix + "/";
 
-// Every test name of the suites, in order; empty suites list nothing.
-std::vector<std::string> expectedNames(const std::vector<Suite>& suites) {
+// Every test name of the suites `keep` selects, in order; empty suites list
+// nothing.
+std::vector<std::string> expectedNames(const std::string& device, bool (*keep)(const Suite&)) {
     std::vector<std::string> names;
-    for (const Suite& suite : suites) {
-        const size_t count = suite.kernels.size() * (suite.benchmark ? 42 : 1);
-        const std::string test = suite.benchmark ? ".RunKernel/" : ".RunKernelWithoutWarmup/";
-        for (size_t index = 0; index < count; ++index) {
-            names.push_back(kPrefix + suite.name + test + std::to_string(index));
+    for (const Suite& suite : fernlow::catalogue().suites) {
+        if (!keep(suite)) continue;
+        for (const check_model::TestCase& test :
+             check_model::expectedTests(fernlow::catalogue(), suite, check_model::device(device))) {
+            names.push_back(test.name);
         }
     }
     return names;
 }
 
-// Long lists: the count, then the first name that differs.
-void expectNames(const std::vector<std::string>& listed, const std::vector<std::string>& expected) {
-    EXPECT_EQ(listed.size(), expected.size());
-    for (size_t i = 0; i < listed.size() && i < expected.size(); ++i) {
-        if (listed[i] != expected[i]) {
-            ADD_FAILURE() << "test " << i << " is " << listed[i] << ", expected " << expected[i];
-            return;
-        }
-    }
-}
-
-std::vector<Suite> select(const std::vector<Suite>& suites, bool (*keep)(const Suite&)) {
-    std::vector<Suite> selected;
-    for (const Suite& suite : suites) {
-        if (keep(suite)) selected.push_back(suite);
-    }
-    return selected;
-}
+bool anySuite(const Suite&) { return true; }
 
 // Tests per suite, in listing order.
 std::vector<std::pair<std::string, size_t>> suiteCounts(const std::vector<std::string>& names) {
@@ -69,7 +53,7 @@ TEST(FernlowListing, EverySuiteWithItsTestsInOrderOnEachDeviceKind) {
         SCOPED_TRACE(devices[d]);
         ASSERT_EQ(results[d].exitCode, 0) << results[d].err;
         const std::vector<std::string> listed = check::listedTests(results[d].out);
-        expectNames(listed, expectedNames(fernlow::suitesOn(devices[d])));
+        EXPECT_TRUE(check::sameList(listed, expectedNames(devices[d], anySuite)));
         // Empty smoke suites add no failing check of their own.
         EXPECT_EQ(results[d].out.find("GoogleTestVerification"), std::string::npos);
     }
@@ -122,19 +106,18 @@ TEST(FernlowListing, SuiteCountsOfEachDeviceKind) {
 }
 
 TEST(FernlowListing, EmulationOptionSelectsTheSuites) {
-    const std::vector<Suite> suites = fernlow::suitesOn("tarnc");
-    const auto isBenchmark = [](const Suite& suite) { return suite.benchmark; };
+    const auto isBenchmark = [](const Suite& suite) { return !suite.emulation; };
     const auto isSmoke = [](const Suite& suite) {
         return suite.name.rfind("EmulationSmoke", 0) == 0;
     };
     const auto isRegression = [](const Suite& suite) {
         return suite.name.rfind("EmulationRegression", 0) == 0;
     };
-    const std::vector<std::pair<std::vector<std::string>, std::vector<Suite>>> cases = {
-        {{}, select(suites, isBenchmark)},
-        {{"--emulation", "smoke"}, select(suites, isSmoke)},
-        {{"--emulation", "regression"}, select(suites, isRegression)},
-        {{"--emulation", "extended"}, select(suites, isRegression)},
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases = {
+        {{}, expectedNames("tarnc", isBenchmark)},
+        {{"--emulation", "smoke"}, expectedNames("tarnc", isSmoke)},
+        {{"--emulation", "regression"}, expectedNames("tarnc", isRegression)},
+        {{"--emulation", "extended"}, expectedNames("tarnc", isRegression)},
     };
     for (const auto& [options, selected] : cases) {
         SCOPED_TRACE(testing::PrintToString(options));
@@ -142,7 +125,7 @@ TEST(FernlowListing, EmulationOptionSelectsTheSuites) {
         args.push_back("--gtest_list_tests");
         const check::RunResult result = fernlow::runFernlow("tarnc", args);
         ASSERT_EQ(result.exitCode, 0) << result.err;
-        expectNames(check::listedTests(result.out), expectedNames(selected));
+        EXPECT_TRUE(check::sameList(check::listedTests(result.out), selected));
     }
 }
 

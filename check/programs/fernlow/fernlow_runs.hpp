@@ -1,11 +1,10 @@
-// Running fernlow and ivdane on emulated devices and reading their results
-// tables.
+// Running fernlow and ivdane on emulated devices and the rows they print.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "fernlow_catalogue.hpp"
+#include "catalogue.hpp"
 #include "run_program.hpp"
 
 namespace fernlow {
@@ -23,15 +22,15 @@ extern const std::string kFloat8Header;
 // The header and row lines of an output.
 std::vector<std::string> tableLines(const std::string& out);
 
-// A row from its configuration columns (up to the type column), measured
-// or skipped, in the full or the 8-bit float form. Measured figures are
-// placeholders: <g> general floating, <f> six decimals, <i> integer.
+// A row from its configuration columns (up to the layouts), measured or
+// skipped, in the full or the 8-bit float form of its input type (by short
+// name). Measured figures are placeholders: <g> general floating, <f> six
+// decimals, <i> integer.
 std::string row(const std::string& config, const std::string& type, bool runs,
                 const std::string& gflops = "<g>");
 
-// The row of one emulation-suite kernel: thread block (2 ws, 2), size
+// The row of one emulation-suite test: thread block (2 ws, 2), size
 // 256 x 256 x 256, alpha and beta 2.
-std::string emulationRow(const std::string& device, const Kernel& kernel);
-
+std::string emulationRow(const check_model::Device& device, const check_model::TestCase& test);
 
 }  // namespace fernlow

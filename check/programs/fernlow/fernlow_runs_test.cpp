@@ -12,23 +12,24 @@
 
 namespace {
 
-using fernlow::Kernel;
-using fernlow::Suite;
+using check_model::Suite;
 
 const std::vector<std::string> kDevices = {"tarna", "tarnc", "tarnd", "lumea"};
 
 // The table an emulation run writes: one header, in the form of the first
 // kernel, then one row per kernel of the suites selected.
-std::vector<std::string> emulationTable(const std::string& device, const std::string& prefix) {
+std::vector<std::string> emulationTable(const std::string& name, const std::string& prefix) {
+    const check_model::Device& device = check_model::device(name);
     std::vector<std::string> table;
-    for (const Suite& suite : fernlow::suitesOn(device)) {
+    for (const Suite& suite : fernlow::catalogue().suites) {
         if (suite.name.rfind(prefix, 0) != 0) continue;
-        for (const Kernel& kernel : suite.kernels) {
+        for (const check_model::TestCase& test :
+             check_model::expectedTests(fernlow::catalogue(), suite, device)) {
             if (table.empty()) {
-                table.push_back(fernlow::isFloat8(kernel.type) ? fernlow::kFloat8Header
-                                                               : fernlow::kFullHeader);
+                table.push_back(check_model::isFloat8(test.entry.input) ? fernlow::kFloat8Header
+                                                                        : fernlow::kFullHeader);
             }
-            table.push_back(fernlow::emulationRow(device, kernel));
+            table.push_back(fernlow::emulationRow(device, test));
         }
     }
     return table;
@@ -109,7 +110,7 @@ const std::vector<BenchmarkCase> kFloat8Cases = {
 // The cases' kernel index on a device: the two 8-bit kinds' six kernels
 // come first in suite 1 where they are kept.
 int indexOn(const std::string& device, const BenchmarkCase& c) {
-    const bool float8 = fernlow::isFloat8(c.type);
+    const bool float8 = check_model::isFloat8(check_model::inputNamed(c.type));
     if (device == "tarnc" || device == "tarnd") {
         const int shift = c.suite.rfind("_16x16", 0) == 0 ? 6 * 42 : 4 * 42;
         return float8 ? c.index : c.index + shift;
@@ -140,14 +141,15 @@ TEST(FernlowRuns, BenchmarkCasesByIndex) {
 
         std::string filter = "--gtest_filter=";
         std::vector<std::string> expected;
-        const int ws = fernlow::waveSize(device);
+        const int ws = static_cast<int>(check_model::device(device).waveSize);
         for (const BenchmarkCase* c : cases) {
             filter += "Gemm_PGR0_LB0_MP0_SB_NC/" + c->suite + ".RunKernel/" +
                       std::to_string(indexOn(device, *c)) + ":";
             const std::string config = withWidth(c->config, ws);
             if (expected.empty()) {
-                expected.push_back(fernlow::isFloat8(c->type) ? fernlow::kFloat8Header
-                                                              : fernlow::kFullHeader);
+                expected.push_back(check_model::isFloat8(check_model::inputNamed(c->type))
+                                       ? fernlow::kFloat8Header
+                                       : fernlow::kFullHeader);
             }
             expected.push_back(fernlow::row(config, c->type, c->runs[d] == '+'));
         }

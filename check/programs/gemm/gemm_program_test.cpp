@@ -3,7 +3,6 @@
 // and buffer-set rules of the fixture, launch geometry, efficiency against
 // the device peak, the parameter text googletest prints, and the fatal
 // runtime and BLAS errors.
-#include <cctype>
 #include <cmath>
 #include <map>
 #include <string>
@@ -15,6 +14,7 @@
 
 #include "check_model.hpp"
 #include "program_test_util.hpp"
+#include "results.hpp"
 
 namespace {
 
@@ -35,16 +35,7 @@ std::string filter(const std::string& pattern) {
 }
 
 // The results-table lines of an output: the header and the rows.
-std::vector<std::string> tableLines(const std::string& text) {
-    std::vector<std::string> table;
-    for (const std::string& line : check::lines(text)) {
-        if (line.rfind("TBlkX, ", 0) == 0 ||
-            (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0])))) {
-            table.push_back(line);
-        }
-    }
-    return table;
-}
+std::vector<std::string> tableLines(const std::string& text) { return check::resultTable(text).lines; }
 
 // The probe's per-test log lines (GEMM_PROBE_LOG).
 std::vector<std::string> caseLines(const std::string& text) {

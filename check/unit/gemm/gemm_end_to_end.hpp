@@ -20,7 +20,7 @@
 
 #include "gemm/gemm_type_names.hpp"
 #include "gemm_check_util.hpp"
-#include "../blas/host_matrix.hpp"
+#include "host_matrix.hpp"
 
 namespace gemm_end_to_end {
 

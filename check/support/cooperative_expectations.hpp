@@ -15,8 +15,15 @@ namespace coop_expect {
 
 // The supported targets, by index in supported-table order.
 inline const int kTargetCount = static_cast<int>(check_model::targets().size());
-inline const check_model::Target& targetAt(int target) {
+inline const check_model::Device& targetAt(int target) {
     return check_model::targets()[static_cast<size_t>(target)];
+}
+// The index of a device's target.
+inline int targetOf(const check_model::Device& device) {
+    for (int target = 0; target < kTargetCount; ++target) {
+        if (targetAt(target).name == device.name) return target;
+    }
+    return -1;
 }
 inline const char* targetName(int target) { return targetAt(target).name.c_str(); }
 
