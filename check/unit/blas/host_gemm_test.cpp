@@ -153,6 +153,13 @@ unsigned threadCount() {
     return count;
 }
 
+// ThreadSanitizer keeps one background thread of its own.
+#if defined(VELMOSA_THREAD_SANITIZER)
+constexpr unsigned kSanitizerThreads = 1;
+#else
+constexpr unsigned kSanitizerThreads = 0;
+#endif
+
 // The worker pool is the only owner of threads: after a product spread over
 // it, the process holds the pool's workers and nothing else, and while it
 // waits it burns no CPU (a BLAS worker spinning on sched_yield would burn
@@ -168,7 +175,7 @@ TEST(HostGemmThreads, NoThreadSpinsAfterAProduct) {
     host_gemm::gemm(size, size, size, host_gemm::Compute::F32, alpha, ma, mb, beta,
                     {d.data(), Type::F32, true, size}, {d.data(), Type::F32, true, size});
     ASSERT_EQ(d[0], 2.0f * size);
-    EXPECT_LE(threadCount(), std::max(1u, std::thread::hardware_concurrency()));
+    EXPECT_LE(threadCount(), std::max(1u, std::thread::hardware_concurrency()) + kSanitizerThreads);
 
     const double before = processCpuMs();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));

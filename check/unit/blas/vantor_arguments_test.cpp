@@ -8,6 +8,7 @@
 #include <vantor/emulation.h>
 #include <vantor/vantor.h>
 
+#include "c_calls.h"
 #include "host_matrix.hpp"
 
 namespace {
@@ -15,31 +16,32 @@ namespace {
 using gemm_test::DeviceCopy;
 
 // A valid f32 call (A 4 x 3, B 3 x 5, both untransposed) that each case
-// spoils in one way.
+// spoils in one way. Made from C, so that an enumeration argument can be
+// any value of its integer type.
 struct Call {
     vantor_handle handle;
-    vantor_operation opA = vantor_operation_none, opB = vantor_operation_none;
+    unsigned opA = vantor_operation_none, opB = vantor_operation_none;
     vantor_int m = 4, n = 5, k = 3;
     const void* alpha;
     const void* a;
-    vantor_datatype aType = vantor_datatype_f32_r;
+    unsigned aType = vantor_datatype_f32_r;
     vantor_int lda = 4;
     const void* b;
-    vantor_datatype bType = vantor_datatype_f32_r;
+    unsigned bType = vantor_datatype_f32_r;
     vantor_int ldb = 3;
     const void* beta;
     const void* c;
-    vantor_datatype cType = vantor_datatype_f32_r;
+    unsigned cType = vantor_datatype_f32_r;
     vantor_int ldc = 4;
     void* d;
-    vantor_datatype dType = vantor_datatype_f32_r;
+    unsigned dType = vantor_datatype_f32_r;
     vantor_int ldd = 4;
-    vantor_datatype computeType = vantor_datatype_f32_r;
-    vantor_gemm_algo algo = vantor_gemm_algo_standard;
+    unsigned computeType = vantor_datatype_f32_r;
+    unsigned algo = vantor_gemm_algo_standard;
 
     vantor_status run() const {
-        return vantor_gemm_ex(handle, opA, opB, m, n, k, alpha, a, aType, lda, b, bType, ldb, beta,
-                              c, cType, ldc, d, dType, ldd, computeType, algo, 0, 0);
+        return cVantorGemmEx(handle, opA, opB, m, n, k, alpha, a, aType, lda, b, bType, ldb, beta,
+                             c, cType, ldc, d, dType, ldd, computeType, algo);
     }
 };
 
@@ -83,7 +85,8 @@ TEST_F(VantorArguments, EachBadArgumentHasItsStatusAndLeavesDUntouched) {
     const std::vector<ErrorCase> cases = {
         {"null handle", [](Call& c) { c.handle = nullptr; }, vantor_status_invalid_handle},
         {"destroyed handle", [&](Call& c) { c.handle = destroyed; }, vantor_status_invalid_handle},
-        {"unknown operation", [](Call& c) { c.opA = vantor_operation(7); },
+        {"unknown operation", [](Call& c) { c.opA = 7; }, vantor_status_invalid_value},
+        {"operation outside the enumeration's range", [](Call& c) { c.opB = 1000; },
          vantor_status_invalid_value},
         {"negative m", [](Call& c) { c.m = -1; }, vantor_status_invalid_size},
         {"negative n", [](Call& c) { c.n = -2; }, vantor_status_invalid_size},
@@ -101,7 +104,7 @@ TEST_F(VantorArguments, EachBadArgumentHasItsStatusAndLeavesDUntouched) {
         // In place, D's layout would overwrite C values not yet read.
         {"C and D one buffer with ldc != ldd",
          [](Call& c) { c.n = 4; c.c = c.d; c.ldd = 5; }, vantor_status_invalid_size},
-        {"unknown algorithm", [](Call& c) { c.algo = vantor_gemm_algo(5); },
+        {"algorithm outside the enumeration's range", [](Call& c) { c.algo = 5; },
          vantor_status_invalid_value},
         {"f16 output", [](Call& c) { c.cType = c.dType = vantor_datatype_f16_r; },
          vantor_status_not_implemented},
@@ -111,6 +114,8 @@ TEST_F(VantorArguments, EachBadArgumentHasItsStatusAndLeavesDUntouched) {
          vantor_status_not_implemented},
         {"i8 input with f32 output", [](Call& c) { c.aType = c.bType = vantor_datatype_i8_r; },
          vantor_status_not_implemented},
+        {"datatype outside the enumeration's range",
+         [](Call& c) { c.cType = c.dType = c.computeType = 4096; }, vantor_status_not_implemented},
         {"null alpha", [](Call& c) { c.alpha = nullptr; }, vantor_status_invalid_pointer},
         {"null beta", [](Call& c) { c.beta = nullptr; }, vantor_status_invalid_pointer},
         {"null A", [](Call& c) { c.a = nullptr; }, vantor_status_invalid_pointer},
@@ -200,7 +205,7 @@ TEST(VantorStatus, Names) {
     EXPECT_STREQ(vantor_status_to_string(vantor_status_invalid_size), "vantor_status_invalid_size");
     EXPECT_STREQ(vantor_status_to_string(vantor_status_internal_error),
                  "vantor_status_internal_error");
-    EXPECT_STREQ(vantor_status_to_string(vantor_status(12345)), "<undefined vantor_status>");
+    EXPECT_STREQ(cVantorStatusToString(12345), "<undefined vantor_status>");
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <zel/zel_runtime.h>
 
+#include "c_calls.h"
+
 namespace {
 
 TEST(ErrorStringTest, EveryCodeHasItsOwnText) {
@@ -26,7 +28,8 @@ TEST(ErrorStringTest, EveryCodeHasItsOwnText) {
     EXPECT_STREQ(zelGetErrorString(zelSuccess), "no error");
     EXPECT_STREQ(zelGetErrorString(zelErrorLaunchOutOfResources),
                  "too many resources requested for launch");
-    EXPECT_STREQ(zelGetErrorString(static_cast<zelError_t>(12345)), "unrecognized error code");
+    // From C, a code outside the enumeration's range.
+    EXPECT_STREQ(cZelGetErrorString(12345), "unrecognized error code");
 }
 
 }  // namespace

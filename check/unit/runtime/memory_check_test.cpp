@@ -268,5 +268,9 @@ TEST(MemoryCheckDeathTest, FaultsOutsideDeviceMemoryGoToTheProgram) {
     EXPECT_EXIT(faultAfterAnAllocation(Before::None), testing::KilledBySignal(SIGSEGV), "");
     EXPECT_EXIT(faultAfterAnAllocation(Before::Plain), testing::ExitedWithCode(3), "");
     EXPECT_EXIT(faultAfterAnAllocation(Before::WithInfo), testing::ExitedWithCode(4), "");
+    // Under ThreadSanitizer the sanitizer's own threads map memory at any time and may take
+    // the released page's address before the store reaches it: the store then succeeds.
+#if !defined(VELMOSA_THREAD_SANITIZER)
     EXPECT_EXIT(faultAfterAnAllocation(Before::None, true), testing::KilledBySignal(SIGSEGV), "");
+#endif
 }

@@ -3,6 +3,7 @@
 #include <set>
 #include <utility>
 
+#include "c_calls.h"
 #include "smi_fixture.hpp"
 
 namespace {
@@ -157,6 +158,10 @@ TEST_F(Lifecycle, EveryStatusHasItsOwnText) {
     korsmi_status_code_to_string(KORSMI_STATUS_INVAL, &text);
     EXPECT_STREQ(text, "Invalid parameters");
     EXPECT_EQ(korsmi_status_code_to_string(KORSMI_STATUS_INVAL, nullptr), KORSMI_STATUS_INVAL);
+    // From C, a status outside the enumeration's range.
+    text = nullptr;
+    EXPECT_EQ(cKorsmiStatusCodeToString(0x80000000u, &text), KORSMI_STATUS_SUCCESS);
+    EXPECT_STREQ(text, "Unrecognised status code");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "c_calls.h"
 #include "smi_fixture.hpp"
 
 namespace {
@@ -115,6 +116,8 @@ TEST_F(Topology, InvalidArgumentsAreRejected) {
                                    KORSMI_CLK_TYPE_MEM}) {
         EXPECT_EQ(korsmi_get_clk_freq(processor, type, &f), KORSMI_STATUS_NOT_SUPPORTED) << type;
     }
+    // From C, a type outside the enumeration's range.
+    EXPECT_EQ(cKorsmiGetClkFreq(processor, 1000, &f), KORSMI_STATUS_NOT_SUPPORTED);
 }
 
 TEST_F(Topology, HandlesOfAnEarlierConfigurationAreRejected) {

@@ -35,8 +35,9 @@ constexpr Combination kCombinations[] = {
 const Combination* findCombination(const GemmArguments& args) {
     if (args.aType != args.bType || args.cType != args.dType) return nullptr;
     for (const auto& combination : kCombinations) {
-        if (combination.ab == args.aType && combination.cd == args.cType &&
-            combination.compute == args.computeType) {
+        if (DatatypeValueT(combination.ab) == args.aType &&
+            DatatypeValueT(combination.cd) == args.cType &&
+            DatatypeValueT(combination.compute) == args.computeType) {
             return &combination;
         }
     }
@@ -44,11 +45,11 @@ const Combination* findCombination(const GemmArguments& args) {
 }
 
 // Real types: the conjugate transpose is the transpose.
-bool transposed(vantor_operation op) { return op != vantor_operation_none; }
+bool transposed(OperationValueT op) { return op != OperationValueT(vantor_operation_none); }
 
-bool validOperation(vantor_operation op) {
-    return op == vantor_operation_none || op == vantor_operation_transpose ||
-           op == vantor_operation_conjugate_transpose;
+bool validOperation(OperationValueT op) {
+    return c_interface::isNamed(op, {vantor_operation_none, vantor_operation_transpose,
+                                     vantor_operation_conjugate_transpose});
 }
 
 host_gemm::Scalar readScalar(const void* address, Compute compute) {
@@ -92,7 +93,7 @@ vantor_status checkGemm(const GemmArguments& args, GemmProblem* problem) {
     }
     // D is written in place over C only when both have the same layout.
     if (args.c == args.d && args.ldc != args.ldd) return vantor_status_invalid_size;
-    if (args.algo != vantor_gemm_algo_standard) return vantor_status_invalid_value;
+    if (args.algo != AlgoValueT(vantor_gemm_algo_standard)) return vantor_status_invalid_value;
     const Combination* combination = findCombination(args);
     if (combination == nullptr) return vantor_status_not_implemented;
 

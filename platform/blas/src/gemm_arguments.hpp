@@ -2,32 +2,39 @@
 // of the host GEMM engine.
 #pragma once
 
+#include <c_interface/enum_argument.hpp>
 #include <host_gemm/host_gemm.hpp>
 
 #include "vantor/vantor.h"
 
 namespace vantor_impl {
 
+using OperationValueT = c_interface::EnumValueT<vantor_operation>;
+using DatatypeValueT = c_interface::EnumValueT<vantor_datatype>;
+using AlgoValueT = c_interface::EnumValueT<vantor_gemm_algo>;
+
+// The enumeration arguments as the caller's integers (c_interface::enumValue),
+// which the checks compare with the named values.
 struct GemmArguments {
     vantor_handle handle;
-    vantor_operation transA, transB;
+    OperationValueT transA, transB;
     vantor_int m, n, k;
     const void* alpha;
     const void* a;
-    vantor_datatype aType;
+    DatatypeValueT aType;
     vantor_int lda;
     const void* b;
-    vantor_datatype bType;
+    DatatypeValueT bType;
     vantor_int ldb;
     const void* beta;
     const void* c;
-    vantor_datatype cType;
+    DatatypeValueT cType;
     vantor_int ldc;
     void* d;
-    vantor_datatype dType;
+    DatatypeValueT dType;
     vantor_int ldd;
-    vantor_datatype computeType;
-    vantor_gemm_algo algo;
+    DatatypeValueT computeType;
+    AlgoValueT algo;
 };
 
 // The engine's view of a checked call.

@@ -2,6 +2,8 @@
 // computed on the host, synchronously.
 #include <new>
 
+#include <c_interface/enum_argument.hpp>
+
 #include "gemm_arguments.hpp"
 #include "library_state.hpp"
 #include "vantor/vantor.h"
@@ -15,11 +17,12 @@ extern "C" vantor_status vantor_gemm_ex(
     vantor_int ldd, vantor_datatype compute_type, vantor_gemm_algo algo,
     int32_t /*solution_index*/, uint32_t /*flags*/) {
     using namespace vantor_impl;
+    using c_interface::enumValue;
     if (countCall(Operation::GemmEx)) return vantor_status_internal_error;
-    const GemmArguments args{handle, transA, transB, m,      n,     k,      alpha,
-                             a,      a_type, lda,    b,      b_type, ldb,   beta,
-                             c,      c_type, ldc,    d,      d_type, ldd,   compute_type,
-                             algo};
+    const GemmArguments args{handle, enumValue(transA), enumValue(transB), m, n, k, alpha,
+                             a, enumValue(a_type), lda, b, enumValue(b_type), ldb, beta,
+                             c, enumValue(c_type), ldc, d, enumValue(d_type), ldd,
+                             enumValue(compute_type), enumValue(algo)};
     GemmProblem problem;
     const vantor_status status = checkGemm(args, &problem);
     if (status != vantor_status_success || problem.m == 0 || problem.n == 0) return status;

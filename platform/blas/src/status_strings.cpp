@@ -1,7 +1,9 @@
+#include <c_interface/enum_argument.hpp>
+
 #include "vantor/vantor.h"
 
 extern "C" const char* vantor_status_to_string(vantor_status status) {
-    switch (status) {
+    switch (c_interface::enumValue(status)) {
         case vantor_status_success: return "vantor_status_success";
         case vantor_status_invalid_handle: return "vantor_status_invalid_handle";
         case vantor_status_not_implemented: return "vantor_status_not_implemented";

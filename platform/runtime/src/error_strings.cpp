@@ -1,8 +1,10 @@
 // Texts of the runtime's status codes.
+#include <c_interface/enum_argument.hpp>
+
 #include "zel/zel_runtime.h"
 
 extern "C" const char* zelGetErrorString(zelError_t error) {
-    switch (error) {
+    switch (c_interface::enumValue(error)) {
         case zelSuccess: return "no error";
         case zelErrorInvalidValue: return "invalid argument";
         case zelErrorOutOfMemory: return "out of memory";

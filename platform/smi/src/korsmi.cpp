@@ -1,6 +1,7 @@
 // The library's calls over the emulated topology.
 #include <korsmi/emulation.h>
 #include <korsmi/korsmi.h>
+#include <c_interface/enum_argument.hpp>
 
 #include <algorithm>
 
@@ -108,7 +109,9 @@ korsmi_status_t korsmi_get_clk_freq(korsmi_processor_handle processor_handle,
     KORSMI_ENTER(s, "korsmi_get_clk_freq");
     const korsmi_impl::Processor* processor = s.topology->findProcessor(processor_handle);
     if (processor == nullptr || f == nullptr) return KORSMI_STATUS_INVAL;
-    if (clk_type != KORSMI_CLK_TYPE_SYS) return KORSMI_STATUS_NOT_SUPPORTED;
+    if (!c_interface::isNamed(c_interface::enumValue(clk_type), {KORSMI_CLK_TYPE_SYS})) {
+        return KORSMI_STATUS_NOT_SUPPORTED;
+    }
     const uint64_t gpuClock = s.gpuClockHz();
     // The other processors run at half the GPU's clock (one more Hz, so
     // they differ even at a clock of 0).
@@ -122,7 +125,7 @@ korsmi_status_t korsmi_get_clk_freq(korsmi_processor_handle processor_handle,
 
 korsmi_status_t korsmi_status_code_to_string(korsmi_status_t status, const char** status_string) {
     if (status_string == nullptr) return KORSMI_STATUS_INVAL;
-    switch (status) {
+    switch (c_interface::enumValue(status)) {
         case KORSMI_STATUS_SUCCESS: *status_string = "Success"; break;
         case KORSMI_STATUS_INVAL: *status_string = "Invalid parameters"; break;
         case KORSMI_STATUS_NOT_SUPPORTED: *status_string = "Operation not supported"; break;

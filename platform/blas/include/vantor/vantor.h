@@ -1,9 +1,12 @@
 // Vendor BLAS library (vantor): mixed-precision GEMM on device memory.
+// Usable from C and C++.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
+#ifdef __cplusplus
 extern "C" {
+#endif
 
 typedef struct _vantor_handle* vantor_handle;
 typedef int32_t vantor_int;
@@ -52,4 +55,6 @@ vantor_status vantor_gemm_ex(vantor_handle handle, vantor_operation transA, vant
 
 const char* vantor_status_to_string(vantor_status status);
 
+#ifdef __cplusplus
 }  // extern "C"
+#endif

@@ -1,13 +1,17 @@
 // GPU runtime interface (library korzel64): device query, device memory,
 // events, kernel launches and error reporting. All work goes to stream 0.
+// The C interface is usable from C too; the element types and the launch
+// syntax are C++ only.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
+#include <stddef.h>
+#include <stdint.h>
 
+#ifdef __cplusplus
 #include "zel/zel_types.h"
 
 extern "C" {
+#endif
 
 typedef enum zelError_t {
     zelSuccess = 0,
@@ -29,14 +33,14 @@ typedef enum zelError_t {
 
 typedef int zelDevice_t;
 
-struct dim3 {
+typedef struct dim3 {
     uint32_t x;
     uint32_t y;
     uint32_t z;
 #ifdef __cplusplus
     constexpr dim3(uint32_t vx = 1, uint32_t vy = 1, uint32_t vz = 1) : x(vx), y(vy), z(vz) {}
 #endif
-};
+} dim3;
 
 // Architecture feature record: 32 bits of capability flags.
 typedef struct zelDeviceArch_t {
@@ -105,9 +109,13 @@ zelError_t zelExtLaunchKernel(const void* function, dim3 numBlocks, dim3 dimBloc
 zelError_t zelGetLastError(void);
 const char* zelGetErrorString(zelError_t error);
 
+#ifdef __cplusplus
 }  // extern "C"
+#endif
 
 // The properties query is bound to the runtime's versioned entry.
 #define zelGetDeviceProperties zelGetDevicePropertiesR0600
 
+#ifdef __cplusplus
 #include "zel/zel_glue.h"
+#endif

@@ -1,10 +1,15 @@
 // System-management library (kor_smi): sockets, processors, PCI addresses
 // and clock levels of the vendor's devices.
+// Usable from C and C++.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
+#ifdef __cplusplus
 extern "C" {
+#else
+#include <stdbool.h>
+#endif
 
 typedef enum korsmi_status_t {
     KORSMI_STATUS_SUCCESS = 0,
@@ -69,4 +74,6 @@ korsmi_status_t korsmi_get_clk_freq(korsmi_processor_handle processor_handle,
                                     korsmi_clk_type_t clk_type, korsmi_frequencies_t* f);
 korsmi_status_t korsmi_status_code_to_string(korsmi_status_t status, const char** status_string);
 
+#ifdef __cplusplus
 }  // extern "C"
+#endif
