@@ -3,6 +3,7 @@
 // entries the installed device cannot run.
 #pragma once
 
+#include <initializer_list>
 #include <tuple>
 #include <vector>
 
@@ -29,7 +30,11 @@ private:
 
     template <typename... Entries>
     struct Expand<std::tuple<Entries...>> {
-        static void apply(ResultT& result) { (generateOne<Entries>(result), ...); }
+        // A braced list runs its elements in order, and its depth does not
+        // grow with the list as a fold over the comma operator does.
+        static void apply(ResultT& result) {
+            (void)std::initializer_list<int>{(generateOne<Entries>(result), 0)...};
+        }
     };
 
     template <typename KernelParams>
