@@ -28,12 +28,15 @@ private:
     template <typename Tuple>
     struct Expand;
 
+    // The element of the braced list below: empty, so the list stores nothing.
+    struct Generated {};
+
     template <typename... Entries>
     struct Expand<std::tuple<Entries...>> {
         // A braced list runs its elements in order, and its depth does not
         // grow with the list as a fold over the comma operator does.
         static void apply(ResultT& result) {
-            (void)std::initializer_list<int>{(generateOne<Entries>(result), 0)...};
+            (void)std::initializer_list<Generated>{(generateOne<Entries>(result), Generated{})...};
         }
     };
 
