@@ -3,6 +3,7 @@
 // entries the installed device cannot run.
 #pragma once
 
+#include <initializer_list>
 #include <tuple>
 #include <vector>
 
@@ -27,9 +28,16 @@ private:
     template <typename Tuple>
     struct Expand;
 
+    // The element of the braced list below: empty, so the list stores nothing.
+    struct Generated {};
+
     template <typename... Entries>
     struct Expand<std::tuple<Entries...>> {
-        static void apply(ResultT& result) { (generateOne<Entries>(result), ...); }
+        // A braced list runs its elements in order, and its depth does not
+        // grow with the list as a fold over the comma operator does.
+        static void apply(ResultT& result) {
+            (void)std::initializer_list<Generated>{(generateOne<Entries>(result), Generated{})...};
+        }
     };
 
     template <typename KernelParams>

@@ -9,7 +9,8 @@
 
 #include "program_exit.hpp"
 
-// A failing BLAS call ends the program.
+// A failing BLAS call ends the program. Written on one line, as the checks
+// of zel_check.hpp, so that every compiler reports the same line.
 #define CHECK_VANTOR_ERROR(expression)                                             \
     do {                                                                           \
         const vantor_status vantorCheckStatus = (expression);                      \

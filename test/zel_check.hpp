@@ -1,5 +1,7 @@
 // Error checks around platform calls. Each evaluates its call exactly once
-// and reports the failing call's file and line.
+// and reports the failing call's file and line. Write each check on one
+// line: compilers differ on which line of a macro call spanning several
+// lines __LINE__ names (the first or the last).
 #pragma once
 
 #include <cstdio>

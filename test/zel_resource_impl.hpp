@@ -19,8 +19,8 @@ void freeDevice(DataT* pointer) {
 template <typename DataT>
 ZelResource::DevicePtrT<DataT> ZelResource::allocDevice(int64_t numElements) {
     DataT* pointer = nullptr;
-    CHECK_ZEL_ERROR(zelMalloc(reinterpret_cast<void**>(&pointer),
-                              static_cast<size_t>(numElements) * sizeof(DataT)));
+    const size_t bytes = static_cast<size_t>(numElements) * sizeof(DataT);
+    CHECK_ZEL_ERROR(zelMalloc(reinterpret_cast<void**>(&pointer), bytes));
     return DevicePtrT<DataT>(pointer, &detail::freeDevice<DataT>);
 }
 

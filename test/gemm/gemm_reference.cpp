@@ -15,11 +15,12 @@ void runReferenceGemm(const ReferenceTypes& types, const GemmCaseState& state,
     const vantor_int k = static_cast<vantor_int>(state.mK);
     vantor_handle handle = nullptr;
     CHECK_VANTOR_ERROR(vantor_create_handle(&handle));
-    CHECK_VANTOR_ERROR(dispatch_Vantor(handle, types.opA, types.opB, m, n, k, scalars.alpha,
-                                       buffers.a, types.a, static_cast<vantor_int>(state.mLda),
-                                       buffers.b, types.b, static_cast<vantor_int>(state.mLdb),
-                                       scalars.beta, buffers.c, types.c, m, buffers.d, types.d, m,
-                                       types.compute, vantor_gemm_algo_standard, 0, 0));
+    const vantor_status gemmStatus = dispatch_Vantor(
+        handle, types.opA, types.opB, m, n, k, scalars.alpha, buffers.a, types.a,
+        static_cast<vantor_int>(state.mLda), buffers.b, types.b,
+        static_cast<vantor_int>(state.mLdb), scalars.beta, buffers.c, types.c, m, buffers.d,
+        types.d, m, types.compute, vantor_gemm_algo_standard, 0, 0);
+    CHECK_VANTOR_ERROR(gemmStatus);
     vantor_destroy_handle(handle);
 }
 

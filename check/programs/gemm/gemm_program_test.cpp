@@ -444,7 +444,7 @@ TEST(GemmProgram, RuntimeAndBlasFailuresAreFatal) {
          vantorErrorLine("CHECK_VANTOR_ERROR(vantor_create_handle(&handle))")},
         {"BLAS gemm of a hot run",
          {{"VANTOR_FAIL", "vantor_gemm_ex@4"}},
-         vantorErrorLine("CHECK_VANTOR_ERROR(dispatch_Vantor(")},
+         vantorErrorLine("CHECK_VANTOR_ERROR(gemmStatus)")},
     };
     for (const FatalCase& c : cases) {
         SCOPED_TRACE(c.label);

@@ -3,6 +3,7 @@
 // 16-bit halves use the processor's F16C instructions where it has them;
 // bfloat16 is the top half of a float; 8-bit floats widen through a table
 // of their 256 values.
+#include <cpuid.h>
 #include <immintrin.h>
 
 #include <cstring>
@@ -16,8 +17,16 @@ namespace {
 
 using detail::Tag;
 
+// F16C is read from CPUID leaf 1 (ECX bit 29): not every compiler's
+// __builtin_cpu_supports knows it. AVX comes from the builtin, which also
+// checks that the system saves the YMM registers.
+bool cpuHasF16c() {
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    return __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (ecx & bit_F16C) != 0;
+}
+
 bool hasF16c() {
-    static const bool supported = __builtin_cpu_supports("avx") && __builtin_cpu_supports("f16c");
+    static const bool supported = __builtin_cpu_supports("avx") && cpuHasF16c();
     return supported;
 }
 
