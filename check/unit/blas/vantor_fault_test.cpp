@@ -125,7 +125,9 @@ TEST_F(VantorFaults, ConfigureFromEnvironmentReplacesTheFaults) {
         EXPECT_EQ(vantor_create_handle(&second),
                   c.secondCreateFails ? vantor_status_internal_error : vantor_status_success);
         EXPECT_EQ(vantor_destroy_handle(first), vantor_status_success);
-        if (!c.secondCreateFails) EXPECT_EQ(vantor_destroy_handle(second), vantor_status_success);
+        if (!c.secondCreateFails) {
+            EXPECT_EQ(vantor_destroy_handle(second), vantor_status_success);
+        }
     }
 }
 

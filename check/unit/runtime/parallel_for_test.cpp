@@ -54,13 +54,17 @@ TEST(ParallelForTest, GrainBoundsTheChunksAndTheThreads) {
                 std::lock_guard<std::mutex> lock(mutex);
                 threads.insert(std::this_thread::get_id());
                 calls.emplace_back(begin, end);
-                if (c.count <= c.grain) EXPECT_EQ(std::this_thread::get_id(), caller);
+                if (c.count <= c.grain) {
+                    EXPECT_EQ(std::this_thread::get_id(), caller);
+                }
             },
             c.grain);
         uint64_t covered = 0;
         for (const auto& [begin, end] : calls) {
             covered += end - begin;
-            if (end != c.count) EXPECT_GE(end - begin, c.grain);
+            if (end != c.count) {
+                EXPECT_GE(end - begin, c.grain);
+            }
         }
         EXPECT_EQ(covered, c.count);
         EXPECT_LE(threads.size(), (c.count + c.grain - 1) / c.grain);

@@ -84,7 +84,9 @@ TEST_F(Lifecycle, InjectedFaultHitsTheNthCallOnlyAndChangesNothing) {
         korsmi_bdf_t bdf;
         bdf.as_uint = 0x5A5A5A5A;
         EXPECT_EQ(korsmi_get_gpu_device_bdf(gpu, &bdf), expected[call]) << "call " << call + 1;
-        if (expected[call] != KORSMI_STATUS_SUCCESS) EXPECT_EQ(bdf.as_uint, 0x5A5A5A5Au);
+        if (expected[call] != KORSMI_STATUS_SUCCESS) {
+            EXPECT_EQ(bdf.as_uint, 0x5A5A5A5Au);
+        }
     }
     EXPECT_EQ(korsmi_emulation::callCount("korsmi_get_gpu_device_bdf"), 5);
     EXPECT_EQ(korsmi_emulation::callCount("korsmi_get_clk_freq"), 0);
