@@ -37,4 +37,25 @@ inline void require(bool holds, const std::string& what) {
     if (!holds) violated(what);
 }
 
+// The first variable that the documented grammar rejects, and what that
+// grammar expected; an empty name when every value is documented.
+struct Blame {
+    std::string name;
+    std::string expected;
+};
+
+// Looks at the variables of `names` that are set, in that order, asking
+// `malformed(name, value)` for what a rejected value lacks ("" if accepted).
+template <class Names, class Malformed>
+Blame firstMalformed(const Names& names, const std::map<std::string, std::string>& values,
+                     Malformed malformed) {
+    for (const auto& name : names) {
+        const auto found = values.find(name);
+        if (found == values.end()) continue;
+        std::string expected = malformed(found->first, found->second);
+        if (!expected.empty()) return {found->first, expected};
+    }
+    return {};
+}
+
 }  // namespace velmosa_fuzz

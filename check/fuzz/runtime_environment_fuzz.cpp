@@ -23,6 +23,7 @@
 
 namespace {
 
+using velmosa_fuzz::firstMalformed;
 using velmosa_fuzz::require;
 using Variables = std::map<std::string, std::string>;
 
@@ -213,16 +214,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool accepted = zel_runtime::readConfiguration(sourceOf(variables), &config, &error);
 
     // The first malformed variable in the runtime's order of checking.
-    std::string blamed, expected;
-    for (const char* name : kChecked) {
-        const auto found = variables.find(name);
-        if (found == variables.end()) continue;
-        expected = malformed(name, found->second);
-        if (!expected.empty()) {
-            blamed = name;
-            break;
-        }
-    }
+    const auto [blamed, expected] = firstMalformed(kChecked, variables, malformed);
     require(accepted == blamed.empty(),
             accepted ? "accepted a malformed " + blamed : "rejected a documented configuration: " + error);
     if (!accepted) {

@@ -23,6 +23,7 @@
 
 namespace {
 
+using velmosa_fuzz::firstMalformed;
 using velmosa_fuzz::require;
 using Variables = std::map<std::string, std::string>;
 
@@ -144,14 +145,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool accepted = korsmi_impl::parseConfig(variables, &config, &error);
 
     // The first malformed variable in name order, as the library reads them.
-    std::string blamed, expected;
-    for (const auto& [name, value] : variables) {
-        expected = malformed(name, value);
-        if (!expected.empty()) {
-            blamed = name;
-            break;
-        }
-    }
+    std::vector<std::string> names;
+    for (const auto& variable : variables) names.push_back(variable.first);
+    const auto [blamed, expected] = firstMalformed(names, variables, malformed);
     require(accepted == blamed.empty(),
             accepted ? "accepted a malformed " + blamed : "rejected a documented configuration: " + error);
     if (!accepted) {
