@@ -9,6 +9,8 @@
 #include "fernlow_catalogue.hpp"
 #include "fernlow_runs.hpp"
 #include "program_test_util.hpp"
+#include "run_program.hpp"
+#include "temp_directory.hpp"
 
 namespace {
 
@@ -59,6 +61,27 @@ TEST(FernlowRuns, AFullResultsFileEndsTheRunWithStatus1) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err, "error: cannot write results file '/dev/full': No space left on device\n");
     check::expectTable(fernlow::tableLines(result.out), emulationTable("tarnc", "EmulationSmoke"));
+}
+
+// A file-size limit past the first 4 KiB of the results file: the half row
+// it leaves is found reading back from the end, and only it is cut.
+TEST(FernlowRuns, AResultsFileOverItsSizeLimitKeepsItsWholeRows) {
+    const check::TempDirectory scratch;
+    check::RunOptions options;
+    options.workingDirectory = scratch.path();
+    options.stdoutPath = "/dev/null";
+    options.env["KORZEL_DEVICE"] = "tarnc";
+    options.env["KORZEL_FIXED_CLOCK"] = "250000,125000";
+    const std::vector<std::string> args = {"--emulation", "smoke", "-os", "rows.csv"};
+    ASSERT_EQ(check::runProgram(FERNLOW_PROGRAM, args, options).exitCode, 0);
+    const std::string whole = check::readFile(scratch.path() + "/rows.csv");
+    const size_t limit = 5000;
+    ASSERT_GT(whole.size(), limit);
+    options.fileSizeLimit = static_cast<long long>(limit);
+    const check::RunResult result = check::runProgram(FERNLOW_PROGRAM, args, options);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "error: cannot write results file 'rows.csv': File too large\n");
+    EXPECT_EQ(check::readFile(scratch.path() + "/rows.csv"), whole.substr(0, whole.rfind('\n', limit - 1) + 1));
 }
 
 // A benchmark case: suite, index, input type, whether it runs on each of
