@@ -35,7 +35,7 @@ namespace {
 void addEntries(std::vector<Entry>& entries, Input input, const Block& block,
                 const std::string& ab, const std::vector<std::string>* configs,
                 uint32_t blocksX, uint32_t blocksY) {
-    const Entry plain{input, block.edge, block.edge, block.depth, ab[0], ab[1], blocksX, blocksY};
+    const Entry plain{input, block.edge, block.edge, block.depth, ab[0], ab[1], blocksX, blocksY, 0, {}};
     if (configs == nullptr) {
         entries.push_back(plain);
         return;
@@ -66,6 +66,17 @@ std::vector<Entry> entriesOf(const std::vector<Input>& types, const std::vector<
 }
 
 }  // namespace
+
+const std::vector<SmokeInput>& nonCooperativeSmokeInputs() {
+    static const std::vector<SmokeInput> inputs = {
+        {"F16F32", Input::F16, {{16, 16}, {32, 8}}},  {"BF16F32", Input::BF16, {{16, 16}, {32, 8}}},
+        {"I8I32", Input::I8, {{32, 16}, {16, 32}}},   {"F32F32", Input::F32, {{16, 4}, {32, 2}}},
+        {"F64F64", Input::F64, {{16, 4}}},            {"F8F32", Input::F8, {{16, 32}}},
+        {"BF8F32", Input::BF8, {{16, 32}}},           {"F8fnuzF32", Input::F8Fnuz, {{16, 32}}},
+        {"BF8fnuzF32", Input::BF8Fnuz, {{16, 32}}},
+    };
+    return inputs;
+}
 
 std::vector<Entry> product(const std::vector<Input>& types, const std::vector<Block>& blocks,
                            const std::vector<std::string>& layouts, uint32_t blocksX,

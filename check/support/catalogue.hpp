@@ -56,6 +56,15 @@ std::vector<Input> inputsButF64();
 // The A/B layouts "NN", "NT", "TN", "TT".
 const std::vector<std::string>& abLayouts();
 
+// One emulation smoke suite of the non-cooperative classes: its type-pair
+// name, input type and blocks; both classes run the same nine.
+struct SmokeInput {
+    const char* pair;
+    Input input;
+    std::vector<Block> blocks;
+};
+const std::vector<SmokeInput>& nonCooperativeSmokeInputs();
+
 // Entries in list order, outermost first: types, blocks, A/B layouts.
 std::vector<Entry> product(const std::vector<Input>& types, const std::vector<Block>& blocks,
                            const std::vector<std::string>& layouts, uint32_t blocksX,

@@ -27,18 +27,7 @@ check_model::Catalogue makeCatalogue() {
         suites.push_back({name + "1x1", false, product(firstTen, {{32, 16}, {32, 32}}, {ab}, 1, 1)});
         suites.push_back({name + "2x2", false, product(firstTen, {{32, 16}}, {ab}, 2, 2)});
     }
-    const struct {
-        const char* pair;
-        Input input;
-        std::vector<Block> blocks;
-    } smoke[] = {
-        {"F16F32", Input::F16, {{16, 16}, {32, 8}}},  {"BF16F32", Input::BF16, {{16, 16}, {32, 8}}},
-        {"I8I32", Input::I8, {{32, 16}, {16, 32}}},   {"F32F32", Input::F32, {{16, 4}, {32, 2}}},
-        {"F64F64", Input::F64, {{16, 4}}},            {"F8F32", Input::F8, {{16, 32}}},
-        {"BF8F32", Input::BF8, {{16, 32}}},           {"F8fnuzF32", Input::F8Fnuz, {{16, 32}}},
-        {"BF8fnuzF32", Input::BF8Fnuz, {{16, 32}}},
-    };
-    for (const auto& s : smoke) {
+    for (const check_model::SmokeInput& s : check_model::nonCooperativeSmokeInputs()) {
         suites.push_back({std::string("_EmulationSmoke_16x16_4x2_") + s.pair, true,
                           product({s.input}, s.blocks, layouts, 4, 2)});
     }
