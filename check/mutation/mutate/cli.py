@@ -47,6 +47,9 @@ line each), WORK/slotNN/ (source copy and build tree of each parallel slot).
     p.add_argument("--minutes", type=float, metavar="M", help="start no mutant after M minutes")
     p.add_argument("--seed", type=int, default=1, help="seed of the sampling order (default 1)")
     p.add_argument("--only", metavar="IDS", help="comma-separated mutant ids to run (see results)")
+    p.add_argument("--resume", action="store_true",
+                   help="keep WORK/results.jsonl and run only the mutants it has no verdict "
+                        "for (and those --only names)")
     p.add_argument("--jobs", type=int, default=1, metavar="K", help="mutants at once (slots)")
     p.add_argument("--build-jobs", type=int, metavar="J",
                    help="ninja and ctest parallelism per slot (default cores / K)")
@@ -63,6 +66,9 @@ line each), WORK/slotNN/ (source copy and build tree of each parallel slot).
                         "baseline x the slots, min 120)")
     p.add_argument("--test-timeout", type=float, default=300, metavar="S",
                    help="seconds for one CTest test (default 300)")
+    p.add_argument("--whole-build", action="store_true",
+                   help="build the whole tree for a header mutant too, then run the suite "
+                        "(default: build and run one reached test at a time)")
     p.add_argument("--build-timeout", type=float, default=1800, metavar="S",
                    help="seconds for a mutant's build (default 1800)")
     p.add_argument("--config", metavar="FILE", help="skip configuration "
@@ -85,6 +91,19 @@ line each), WORK/slotNN/ (source copy and build tree of each parallel slot).
         p.error("--jobs must be at least 1")
     args.build_jobs = args.build_jobs or max(1, cpus // args.jobs)
     return args
+
+
+def read_results(path):
+    """{id: the last record of it} from a results file, if there is one."""
+    found = {}
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                line = line.strip()
+                if line:
+                    entry = json.loads(line)
+                    found[entry["id"]] = entry
+    return found
 
 
 def find_root():
@@ -127,19 +146,23 @@ def main(argv):
     finished = []
     sources = {}
 
-    def finish(m):
+    def source_of(path):
+        if path not in sources:
+            with open(os.path.join(root, path), encoding="utf-8", errors="surrogateescape") as f:
+                sources[path] = f.read()
+        return sources[path]
+
+    def finish(m, recorded=False):
         with lock:
             if m.verdict in ("survived", "not executed") and m.key() in accepted:
                 m.note = "%s; %s" % (m.verdict, accepted[m.key()])
                 m.verdict = "accepted"
             finished.append(m)
+            if recorded:
+                return
             extra = ("  (%s)" % short(m.note, 60)) if m.note else ""
             say("%s  %s  %.1f s%s" % (mutant_line(m), m.verdict, m.seconds, extra))
-            if m.path not in sources:
-                with open(os.path.join(root, m.path), encoding="utf-8",
-                          errors="surrogateescape") as f:
-                    sources[m.path] = f.read()
-            entry = record(m, sources[m.path])
+            entry = record(m, source_of(m.path))
             with open(results_path, "a", encoding="utf-8") as f:
                 f.write(json.dumps(entry) + "\n")
             if m.verdict in ("survived", "not executed"):
@@ -171,8 +194,29 @@ def main(argv):
             mutants = [m for m in mutants if id(m) in picked]
         say("%d mutants in %d files; rules: %s" % (len(mutants), len({m.path for m in mutants}),
                                                    ",".join(args.rules)))
-        for p in (results_path, survivors_path):
-            open(p, "w").close()
+        previous = read_results(results_path) if args.resume else {}
+        rerun = set(args.only.split(",")) if args.only else set()
+        kept = []
+        for m in mutants:
+            entry = previous.get(m.id)
+            if entry is None or m.id in rerun:
+                kept.append(m)
+                continue
+            m.verdict, m.seconds, m.note = entry["verdict"], entry["seconds"], entry["note"]
+            if m.verdict == "accepted":  # judged again against today's list
+                m.verdict, _, m.note = m.note.partition("; ")
+                m.note = ""
+            finish(m, recorded=True)
+        if previous:
+            say("resumed: %d mutants have a verdict in %s" % (len(mutants) - len(kept),
+                                                               results_path))
+        mutants = kept
+        if not args.resume:
+            open(results_path, "w").close()
+        with open(survivors_path, "w", encoding="utf-8") as f:
+            for m in finished:
+                if m.verdict in ("survived", "not executed"):
+                    f.write(json.dumps(record(m, source_of(m.path))) + "\n")
         digests = {}
         queue = []
         for m in mutants:
