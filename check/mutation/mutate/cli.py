@@ -203,6 +203,7 @@ def main(argv):
                 kept.append(m)
                 continue
             m.verdict, m.seconds, m.note = entry["verdict"], entry["seconds"], entry["note"]
+            m.units = entry.get("units")
             if m.verdict == "accepted":  # judged again against today's list
                 m.verdict, _, m.note = m.note.partition("; ")
                 m.note = ""
@@ -268,6 +269,7 @@ def main(argv):
                 slot.last_path = m.path
                 try:
                     m.verdict, m.seconds, m.note = slot.run(m, tests, args)
+                    m.units = slot.units
                 except KeyboardInterrupt:
                     return
                 finish(m)

@@ -5,7 +5,7 @@ import hashlib
 
 class Mutant:
     __slots__ = ("path", "rule", "edits", "line", "last_line", "before", "after", "occurrence",
-                 "id", "verdict", "seconds", "note")
+                 "id", "verdict", "seconds", "note", "units")
 
     def __init__(self, path, rule, edits, src):
         self.path, self.rule = path, rule
@@ -24,6 +24,7 @@ class Mutant:
         self.occurrence = 1
         self.id = ""
         self.verdict, self.seconds, self.note = None, 0.0, ""
+        self.units = None  # objects compiled with the mutant in place
 
     def key(self):
         return "%s|%s|%s|%s|%d" % (self.path, self.rule, self.before, self.after, self.occurrence)

@@ -59,7 +59,7 @@ def summary(mutants, depth):
 def record(m, diff_source):
     entry = {"id": m.id, "file": m.path, "line": m.line, "rule": m.rule,
              "occurrence": m.occurrence, "before": m.before, "after": m.after,
-             "verdict": m.verdict, "seconds": round(m.seconds, 1), "note": m.note,
+             "verdict": m.verdict, "seconds": round(m.seconds, 1), "units": m.units, "note": m.note,
              "accept": m.accepted_entry() + "REASON"}
     if diff_source is not None:
         entry["diff"] = "".join(difflib.unified_diff(

@@ -65,6 +65,7 @@ class Slot:
         self.applied = None  # (path, original text, original stat) while a mutant is in place
         self.lock = threading.Lock()
         self.test_commands = None
+        self.units = 0  # objects the last mutant compiled
         self.dependents = None  # {header: the objects that include it}
         self.inputs = {}  # {output: the objects it is built from}
 
@@ -104,7 +105,7 @@ class Slot:
                     f.write(text)
                 os.utime(path + ".restore", ns=(before.st_atime_ns, before.st_mtime_ns))
                 os.replace(path + ".restore", path)
-                remove_objects_since(self.build, written)
+                self.units = remove_objects_since(self.build, written)
                 self.applied = None
 
     def ctest(self, select, timeout, test_timeout):
@@ -240,7 +241,8 @@ class Slot:
 
 def remove_objects_since(build, since_ns):
     """Removes the object files of the build tree written at or after
-    since_ns."""
+    since_ns; returns how many."""
+    removed = 0
     for dirpath, dirnames, filenames in os.walk(build):
         for name in filenames:
             if name.endswith((".o", ".obj", ".gch", ".pch")):
@@ -248,8 +250,10 @@ def remove_objects_since(build, since_ns):
                 try:
                     if os.stat(p).st_mtime_ns >= since_ns:
                         os.remove(p)
+                        removed += 1
                 except OSError:
                     pass
+    return removed
 
 
 def build_failure(code, out, start):
