@@ -135,5 +135,19 @@ TEST_P(DlrmLdsRules, AdmitsOrRefusesTheLaunch) {
 INSTANTIATE_TEST_SUITE_P(Cases, DlrmLdsRules, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A launch without an argument array is refused before any argument is
+// read, by every DLRM entry, the tiled and the reconstructing ones.
+TEST_F(DeviceTest, LaunchWithoutArgumentsIsInvalidValue) {
+    const void* handles[] = {fwd(&dlrmDotFwd<float, 32>), bwd<float>(&dlrmDotBwd<float, 16>),
+                             fwd(&dlrmDotFwdLds<float, 16, LdsTag, 128, 1>),
+                             reinterpret_cast<const void*>(&trilReconstruct<float>)};
+    for (const void* handle : handles) {
+        EXPECT_EQ(zelExtLaunchKernel(handle, dim3(1), dim3(128), nullptr, 3 * kF32Tile16, nullptr,
+                                     nullptr, nullptr, 0),
+                  zelErrorInvalidValue);
+        EXPECT_EQ(zelGetLastError(), zelErrorInvalidValue);
+    }
+}
+
 }  // namespace
 }  // namespace dlrm_test
