@@ -93,6 +93,13 @@ TEST_F(Topology, HandleListsAreCutToTheGivenCountAndTheCountIsSet) {
     ASSERT_EQ(korsmi_get_processor_handles(all[1], &count, procs), KORSMI_STATUS_SUCCESS);
     EXPECT_EQ(count, 2u);
     EXPECT_EQ(procs[1], processors(all[1])[1]);
+
+    korsmi_processor_handle room[5] = {};
+    count = 5;
+    ASSERT_EQ(korsmi_get_processor_handles(all[1], &count, room), KORSMI_STATUS_SUCCESS);
+    EXPECT_EQ(count, 3u);
+    EXPECT_EQ(room[2], processors(all[1])[2]);
+    EXPECT_EQ(room[3], nullptr);
 }
 
 TEST_F(Topology, InvalidArgumentsAreRejected) {
