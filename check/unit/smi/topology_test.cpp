@@ -52,6 +52,20 @@ TEST_F(Topology, GpuIsLastProcessorOfLastSocketAndOthersDiffer) {
     }
 }
 
+TEST_F(Topology, OthersDifferFromTheGpuAtAClockOfZero) {
+    std::string error;
+    ASSERT_TRUE(zel_emulation::configure({{"KORZEL_CLOCK_KHZ", "0"}}, &error)) << error;
+    configure({{"KORSMI_PROCESSORS", "2"}});
+    ASSERT_EQ(korsmi_init(KORSMI_INIT_KOR_GPUS), KORSMI_STATUS_SUCCESS);
+    const auto all = allProcessors();
+    const uint64_t gpu = currentClockHz(all.back());
+    const uint64_t other = currentClockHz(all.front());
+    zel_emulation::configure({});
+    ASSERT_GT(all.size(), 1u);
+    EXPECT_EQ(gpu, 0u);
+    EXPECT_NE(other, gpu);
+}
+
 TEST_F(Topology, DefaultsFollowTheRuntimeDevice) {
     std::string error;
     ASSERT_TRUE(zel_emulation::configure(
