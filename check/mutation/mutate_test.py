@@ -1,6 +1,8 @@
 """Unit tests of the mutation tool's lexer and rules (check/mutation/mutate)."""
+import json
 import os
 import sys
+import tempfile
 import unittest
 
 sys.dont_write_bytecode = True  # the checkout is never written to
@@ -9,6 +11,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from mutate.lexer import format_literal, int_literal, lex  # noqa: E402
 from mutate.rules import ALL_RULES, generate  # noqa: E402
 from mutate.source import Source  # noqa: E402
+from mutate.cli import read_results  # noqa: E402
+from mutate.slots import remove_objects_since  # noqa: E402
 
 
 def mutants(code, rule, rules=None):
@@ -212,6 +216,36 @@ class RuleTest(unittest.TestCase):
         together = {m.id: m.after for m in generate(Source("x.cpp", code), set(ALL_RULES))}
         self.assertEqual(alone, together)
         self.assertEqual(len(together), len(generate(Source("x.cpp", code), set(ALL_RULES))))
+
+
+class SlotFilesTest(unittest.TestCase):
+    """What a restored slot and a resumed run rest on."""
+
+    def test_only_objects_built_since_the_mutant_are_removed(self):
+        with tempfile.TemporaryDirectory() as build:
+            os.makedirs(os.path.join(build, "a", "b"))
+            paths = {name: os.path.join(build, "a", "b", name)
+                     for name in ("old.o", "new.o", "at.o", "new.txt", "prog")}
+            for p in paths.values():
+                open(p, "w").close()
+            since = 2_000_000_000 * 10**9
+            for name, t in (("old.o", since - 1), ("new.o", since + 5), ("at.o", since),
+                            ("new.txt", since + 5), ("prog", since + 5)):
+                os.utime(paths[name], ns=(t, t))
+            self.assertEqual(remove_objects_since(build, since), 2)
+            self.assertEqual(sorted(os.listdir(os.path.join(build, "a", "b"))),
+                             ["new.txt", "old.o", "prog"])
+
+    def test_the_last_record_of_a_mutant_holds(self):
+        with tempfile.TemporaryDirectory() as work:
+            path = os.path.join(work, "results.jsonl")
+            self.assertEqual(read_results(path), {})
+            with open(path, "w") as f:
+                for i, verdict in (("a1", "survived"), ("b2", "killed"), ("a1", "killed")):
+                    f.write(json.dumps({"id": i, "verdict": verdict}) + "\n")
+                f.write("\n")
+            self.assertEqual({k: v["verdict"] for k, v in read_results(path).items()},
+                             {"a1": "killed", "b2": "killed"})
 
 
 if __name__ == "__main__":
