@@ -53,6 +53,7 @@ TEST(CommandLine, ErrorsPrintMessageAndUsageAndExit1) {
         {{"--omit", "abc"}, "Invalid omit integer mask: abc\n" + omit},
         {{"--omit", ""}, "Invalid omit integer mask: \n" + omit},
         {{"--omit", "99999999999"}, "Invalid omit integer mask: 99999999999\n" + omit},
+        {{"--omit", "-2147483649"}, "Invalid omit integer mask: -2147483649\n" + omit},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.args.back());
