@@ -91,6 +91,10 @@ TEST_F(VantorArguments, EachBadArgumentHasItsStatusAndLeavesDUntouched) {
         {"negative m", [](Call& c) { c.m = -1; }, vantor_status_invalid_size},
         {"negative n", [](Call& c) { c.n = -2; }, vantor_status_invalid_size},
         {"negative k", [](Call& c) { c.k = -3; }, vantor_status_invalid_size},
+        // Here no leading dimension depends on k.
+        {"negative k with op(B) transposed",
+         [](Call& c) { c.opB = vantor_operation_transpose; c.ldb = 5; c.k = -1; },
+         vantor_status_invalid_size},
         {"lda below m", [](Call& c) { c.lda = 3; }, vantor_status_invalid_size},
         {"lda below k for op(A) transposed",
          [](Call& c) { c.opA = vantor_operation_transpose; c.lda = 2; },
@@ -129,6 +133,8 @@ TEST_F(VantorArguments, EachBadArgumentHasItsStatusAndLeavesDUntouched) {
         {"null C", [](Call& c) { c.c = nullptr; }, vantor_status_invalid_pointer},
         {"null D", [](Call& c) { c.d = nullptr; }, vantor_status_invalid_pointer},
         {"host pointer for A", [=](Call& c) { c.a = host; }, vantor_status_invalid_pointer},
+        {"host pointer for B", [=](Call& c) { c.b = host; }, vantor_status_invalid_pointer},
+        {"host pointer for C", [=](Call& c) { c.c = host; }, vantor_status_invalid_pointer},
         {"host pointer for D", [=](Call& c) { c.d = host; }, vantor_status_invalid_pointer},
         {"D past its allocation", [](Call& c) { c.ldd = 5; }, vantor_status_invalid_pointer},
     };
