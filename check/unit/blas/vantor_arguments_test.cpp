@@ -77,6 +77,52 @@ protected:
 
 TEST_F(VantorArguments, ValidCallSucceeds) { EXPECT_EQ(mCall.run(), vantor_status_success); }
 
+// The range checks count each operand in its own element size: a 2 x 2 A
+// and a 2 x 3 D that fill their allocations exactly pass, and one byte less
+// of either is refused, for each size of input and output element.
+TEST_F(VantorArguments, EachElementSizeDecidesTheRangeChecks) {
+    struct TypeCase {
+        const char* name;
+        unsigned in, out, compute;
+        size_t inSize, outSize;
+    };
+    const TypeCase cases[] = {
+        {"f64", vantor_datatype_f64_r, vantor_datatype_f64_r, vantor_datatype_f64_r, 8, 8},
+        {"bf16", vantor_datatype_bf16_r, vantor_datatype_f32_r, vantor_datatype_f32_r, 2, 4},
+        {"f16", vantor_datatype_f16_r, vantor_datatype_f32_r, vantor_datatype_f32_r, 2, 4},
+        {"i8", vantor_datatype_i8_r, vantor_datatype_i32_r, vantor_datatype_i32_r, 1, 4},
+    };
+    const double scalar64[2] = {1, 0};
+    for (const TypeCase& t : cases) {
+        for (size_t shortA = 0; shortA < 2; ++shortA) {
+            for (size_t shortD = 0; shortD < 2; ++shortD) {
+                SCOPED_TRACE(::testing::Message() << t.name << " A short " << shortA << " D short " << shortD);
+                using Bytes = std::vector<unsigned char>;
+                DeviceCopy<unsigned char> a(Bytes(4 * t.inSize - shortA)), b(Bytes(6 * t.inSize));
+                DeviceCopy<unsigned char> c(Bytes(6 * t.outSize)), d(Bytes(6 * t.outSize - shortD));
+                Call call = mCall;
+                call.m = 2, call.n = 3, call.k = 2;
+                call.lda = call.ldb = call.ldc = call.ldd = 2;
+                call.aType = call.bType = t.in;
+                call.cType = call.dType = t.out;
+                call.computeType = t.compute;
+                // Scalars of any compute type read as 1 and 0 from these bytes' start.
+                const int32_t scalar32[2] = {1, 0};
+                const float scalarF[2] = {1, 0};
+                call.alpha = t.compute == vantor_datatype_f64_r   ? static_cast<const void*>(&scalar64[0])
+                             : t.compute == vantor_datatype_i32_r ? static_cast<const void*>(&scalar32[0])
+                                                                  : static_cast<const void*>(&scalarF[0]);
+                call.beta = t.compute == vantor_datatype_f64_r   ? static_cast<const void*>(&scalar64[1])
+                            : t.compute == vantor_datatype_i32_r ? static_cast<const void*>(&scalar32[1])
+                                                                 : static_cast<const void*>(&scalarF[1]);
+                call.a = a.get(), call.b = b.get(), call.c = c.get(), call.d = d.get();
+                EXPECT_EQ(call.run(), shortA + shortD == 0 ? vantor_status_success
+                                                           : vantor_status_invalid_pointer);
+            }
+        }
+    }
+}
+
 TEST_F(VantorArguments, EachBadArgumentHasItsStatusAndLeavesDUntouched) {
     vantor_handle destroyed = nullptr;
     ASSERT_EQ(vantor_create_handle(&destroyed), vantor_status_success);
