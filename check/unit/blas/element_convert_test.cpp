@@ -67,8 +67,10 @@ void expectConversionsMatchTheElementType(Type type) {
                                      -std::numeric_limits<float>::infinity(),
                                      std::numeric_limits<float>::quiet_NaN()};
         for (int i = 0; values.size() < 37; ++i) values.push_back(float(i) * 0.3337f - 4.0f);
-        std::vector<S> narrowed(values.size());
+        // One element more than asked for, which must stay as it was.
+        std::vector<S> narrowed(values.size() + 1, S(7.0f));
         host_gemm::narrow(values.data(), type, narrowed.data(), values.size());
+        EXPECT_EQ(bitsOf(narrowed.back()), bitsOf(S(7.0f))) << "written past the end";
         for (size_t i = 0; i < values.size(); ++i) {
             const S expected(values[i]);
             if (std::isnan(values[i])) {
