@@ -77,6 +77,15 @@ protected:
 
 TEST_F(VantorArguments, ValidCallSucceeds) { EXPECT_EQ(mCall.run(), vantor_status_success); }
 
+// A leading dimension spans nothing when its matrix has one column: the
+// largest the type holds is then valid too.
+TEST_F(VantorArguments, TheLargestLeadingDimensionOfOneColumnIsValid) {
+    Call call = mCall;
+    call.n = 1;
+    call.ldb = call.ldc = call.ldd = INT32_MAX;
+    EXPECT_EQ(call.run(), vantor_status_success);
+}
+
 // The range checks count each operand in its own element size: a 2 x 2 A
 // and a 2 x 3 D that fill their allocations exactly pass, and one byte less
 // of either is refused, for each size of input and output element.
