@@ -1,5 +1,6 @@
 // parallelFor: every index exactly once, nesting, exceptions, concurrency.
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -69,6 +70,28 @@ TEST(ParallelForTest, GrainBoundsTheChunksAndTheThreads) {
         EXPECT_EQ(covered, c.count);
         EXPECT_LE(threads.size(), (c.count + c.grain - 1) / c.grain);
     }
+}
+
+// A job of many slow chunks is shared: workers take part, not the caller
+// alone (a pool whose workers never wake gives the same values, slowly).
+TEST(ParallelForTest, WorkersTakePartInALongJob) {
+    if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one core";
+    // The pool exists and its workers are parked, as between a program's launches.
+    parallelFor(64, [](uint64_t, uint64_t) {}, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::mutex mutex;
+    std::set<std::thread::id> threads;
+    parallelFor(
+        128,
+        [&](uint64_t, uint64_t) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                threads.insert(std::this_thread::get_id());
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        },
+        1);
+    EXPECT_GT(threads.size(), 1u);
 }
 
 TEST(ParallelForTest, NestedCallRunsInlineOnTheSameThread) {
