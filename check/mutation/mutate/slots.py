@@ -62,7 +62,8 @@ class Slot:
         self.build = os.path.join(self.dir, "build")
         self.log = os.path.join(self.dir, "last.log")
         self.jobs = jobs
-        self.applied = None  # (path, original text, original stat) while a mutant is in place
+        # (path, original text, its stat, time of the mutant) while a mutant is in place
+        self.applied = None
         self.lock = threading.Lock()
         self.test_commands = None
         self.units = 0  # objects the last mutant compiled
@@ -144,7 +145,6 @@ class Slot:
             return "survived", time.time() - start, ""
         finally:
             self.restore()
-
 
     def executables(self):
         """{CTest test: the build-tree output it starts} (tests that start a
