@@ -1,8 +1,10 @@
 // elkvar's test list on emulated devices of each wave size and 8-bit float
 // kind: its suites in registration order, their test counts and indices,
-// and one kernel object per catalogue entry.
+// one kernel object per catalogue entry, and the thread block and problem
+// size each test is given.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <tuple>
@@ -11,6 +13,7 @@
 #include "elkvar_catalogue.hpp"
 #include "program_test_util.hpp"
 #include "run_program.hpp"
+#include "temp_directory.hpp"
 
 namespace {
 
@@ -179,6 +182,48 @@ TEST(ElkvarKernelObjects, OnePerEntry) {
     }
     EXPECT_EQ(at, listed.size());
     EXPECT_EQ(seen.size(), 321u + 44u + 104u);
+}
+
+// The parameter text of each test of googletest's JSON listing, in order;
+// the plain listing cuts it short.
+std::vector<std::string> listedValues(const std::string& json) {
+    static const std::string key = "\"value_param\": \"";
+    std::vector<std::string> values;
+    for (size_t at = json.find(key); at != std::string::npos; at = json.find(key, at)) {
+        at += key.size();
+        values.push_back(json.substr(at, json.find('"', at) - at));
+    }
+    return values;
+}
+
+// The cases of the catalogue, thread block by problem size, follow each
+// entry's kernel in the parameters, the same alpha and beta in all.
+TEST(ElkvarCases, EachTestHoldsItsThreadBlockAndProblemSize) {
+    const Device& device = check_model::device("tarnd");
+    const check::TempDirectory scratch;
+    const std::string json = scratch.path() + "/list.json";
+    const check::RunResult run =
+        elkvar(device.name, {"--gtest_list_tests", "--gtest_filter=*", "--gtest_output=json:" + json});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> values = listedValues(check::readFile(json));
+    size_t at = 0;
+    for (const Suite& suite : suites()) {
+        const std::vector<check_model::Case> cases = check_model::suiteCases(suite, device);
+        for (size_t k = 0; k < keptEntries(suite, device).size(); ++k) {
+            for (const check_model::Case& c : cases) {
+                ASSERT_LT(at, values.size());
+                const std::string expected = "), (" + std::to_string(c.tBlockX) + ", " +
+                                             std::to_string(c.tBlockY) + "), (" +
+                                             std::to_string(c.m) + ", " + std::to_string(c.n) +
+                                             ", " + std::to_string(c.k) + "), 2, 2)";
+                const std::string& value = values[at++];
+                ASSERT_EQ(value.substr(value.size() - std::min(value.size(), expected.size())),
+                          expected)
+                    << suite.name << " " << at - 1 << ": " << value;
+            }
+        }
+    }
+    EXPECT_EQ(at, values.size());
 }
 
 }  // namespace
