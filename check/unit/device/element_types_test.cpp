@@ -166,6 +166,10 @@ TEST(Fp8Values, KnownValuesAndRounding) {
     EXPECT_EQ(encodeAs<__zel_fp8_e4m3>(7.9f * 0x1p-9f), 0x08);
     // Just past the tie above the largest finite value.
     EXPECT_EQ(encodeAs<__zel_fp8_e4m3>(465.0f), 0x7F);
+    // e4m3 has no infinity: past its largest finite value comes its one NaN
+    // code, for a negative value and for one that rounds to a power of two.
+    EXPECT_EQ(encodeAs<__zel_fp8_e4m3>(-465.0f), 0x7F);
+    EXPECT_EQ(encodeAs<__zel_fp8_e4m3>(500.0f), 0x7F);
     EXPECT_EQ(encodeAs<__zel_fp8_e5m2>(61440.0f), 0x7C);
     EXPECT_EQ(encodeAs<__zel_fp8_e4m3_fnuz>(248.0f), 0x80);
     EXPECT_EQ(encodeAs<__zel_fp8_e5m2_fnuz>(61440.0f), 0x80);

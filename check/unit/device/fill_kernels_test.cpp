@@ -2,6 +2,7 @@
 // emulated device memory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -154,6 +155,25 @@ TYPED_TEST(FillKernel, BatchFormFillsOneMatrixPerGridLayer) {
     EXPECT_EQ(lastLaunch().status, zelSuccess);
     const auto host = mat.read();
     for (uint32_t z = 0; z < b; ++z) EXPECT_EQ(checkMatrix(host, kRowMajor, m, k, z, m * k), 0u);
+}
+
+// The pattern varies along rows and along columns: in a 5 x 5 block each
+// row, each column and each batch's (0, 0) run through all five values, so
+// neither a wrong column nor a wrong row of a product is hidden by equal
+// values.
+TEST(Fill, ThePatternVariesAlongRowsColumnsAndBatches) {
+    for (uint32_t i = 0; i < 5; ++i) {
+        std::vector<int> alongRow, alongColumn, alongBatch;
+        for (uint32_t j = 0; j < 5; ++j) {
+            alongRow.push_back(fillPattern(i, j));
+            alongColumn.push_back(fillPattern(j, i));
+            alongBatch.push_back(fillPattern(i, i, j));
+        }
+        for (std::vector<int>* values : {&alongRow, &alongColumn, &alongBatch}) {
+            std::sort(values->begin(), values->end());
+            EXPECT_EQ(*values, (std::vector<int>{-2, -1, 0, 1, 2})) << i;
+        }
+    }
 }
 
 TEST(Fill, PartialGridLeavesTheTailUntouched) {

@@ -46,10 +46,11 @@ zelError_t compareEqualEntry(const zelKernelContext* context);
 zelError_t maxReduceEntry(const zelKernelContext* context);
 
 // The value the fill kernels write at (row, col) of matrix `batch`: a small
-// integer in [-2, 2] that every element type holds exactly, and that differs
-// between an element and its transpose so layout faults show.
+// integer in [-2, 2] that every element type holds exactly, and that varies
+// along rows, along columns and across batches so layout and offset faults
+// show (each coefficient prime to 5).
 constexpr int fillPattern(uint32_t row, uint32_t col, uint32_t batch = 0) {
-    return int((row * 3u + col * 5u + batch * 7u + row / 5u) % 5u) - 2;
+    return int((row * 3u + col * 2u + batch * 7u + row / 5u) % 5u) - 2;
 }
 
 }  // namespace zel_device
