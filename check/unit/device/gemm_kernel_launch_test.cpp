@@ -188,8 +188,16 @@ TEST_F(GemmKernelLaunch, BadBuffersAndLeadingDimensionsFail) {
     cases.back().args.d = host.data();
     cases.push_back({"host A", good, zelErrorLaunchFailure});
     cases.back().args.a = host.data();
+    cases.push_back({"host B", good, zelErrorLaunchFailure});
+    cases.back().args.b = host.data();
+    cases.push_back({"host C", good, zelErrorLaunchFailure});
+    cases.back().args.c = host.data();
     cases.push_back({"D past its allocation", good, zelErrorLaunchFailure});
     cases.back().args.ldd = m + 1;
+    cases.push_back({"B past its allocation", good, zelErrorLaunchFailure});
+    cases.back().args.ldb = k + 1;
+    cases.push_back({"C past its allocation", good, zelErrorLaunchFailure});
+    cases.back().args.ldc = m + 1;
     cases.push_back({"lda below k for row-major A", good, zelErrorInvalidValue});
     cases.back().args.lda = k - 1;
     cases.push_back({"ldc below m for column-major C", good, zelErrorInvalidValue});
